@@ -1,0 +1,129 @@
+#include "platform/core/SceneNode.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+
+Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
+    auto d = [](float x, float y) { return y == 0 ? x : x / y; };
+    return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+
+}  // namespace
+
+Vec3 SceneNode::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void SceneNode::SetPosition(const Vec3& world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat SceneNode::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void SceneNode::SetRotation(const Quat& world) {
+    localRotation_ = (parent_ ? parent_->rotation().Inverse() * world : world).Normalized();
+}
+
+Vec3 SceneNode::lossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void SceneNode::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    const Vec3 dir = worldTarget - position();
+    if (dir.SqrMagnitude() > 0) SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
+Vec3 SceneNode::TransformPoint(const Vec3& local) const {
+    const Vec3 inParent = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
+    const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
+}
+
+Vec3 SceneNode::TransformVector(const Vec3& local) const {
+    const Vec3 inParent = localRotation_ * Vec3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformVector(inParent) : inParent;
+}
+
+Matrix4x4 SceneNode::localToWorldMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+void SceneNode::SetParent(SceneNode* newParent, bool keepWorldPose) {
+    if (newParent == parent_) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // no cycles
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    DetachFromParent();
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPose) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+    }
+    owner_->world().OnReparented(*owner_);
+}
+
+void SceneNode::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+SceneNode* SceneNode::root() {
+    SceneNode* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+SceneNode* SceneNode::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int SceneNode::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void SceneNode::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+SceneNode* SceneNode::Find(std::string_view path) const {
+    const SceneNode* node = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const SceneNode* next = nullptr;
+        for (SceneNode* c : node->children_)
+            if (c->owner_->name == name) { next = c; break; }
+        if (!next) return nullptr;
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneNode*>(node);
+}
+
+bool SceneNode::IsChildOf(const SceneNode* ancestor) const {
+    for (const SceneNode* n = parent_; n; n = n->parent_)
+        if (n == ancestor) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace engine {
+
+class GameObject;
+
+// The transform of an object: a local pose under an optional parent. World values are derived
+// from the parent chain on demand.
+class SceneNode {
+public:
+    explicit SceneNode(GameObject* owner) : owner_(owner) {}
+    SceneNode(const SceneNode&) = delete;
+    SceneNode& operator=(const SceneNode&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q.Normalized(); }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+    Vec3 position() const;                 // world
+    void SetPosition(const Vec3& world);
+    Quat rotation() const;                 // world
+    void SetRotation(const Quat& world);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+    Vec3 lossyScale() const;
+    void SetPositionAndRotation(const Vec3& p, const Quat& q) { SetPosition(p); SetRotation(q); }
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    void SetForward(const Vec3& direction) { SetRotation(Quat::LookRotation(direction)); }
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3::up());
+    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    void Rotate(const Vec3& localEulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(localEulerDegrees)); }
+
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return rotation().Inverse() * world; }
+    Vec3 TransformVector(const Vec3& local) const;  // with scale
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+
+    SceneNode* parent() const { return parent_; }
+    // Moves the node under a new parent (null: a root). keepWorldPose keeps where it stands.
+    void SetParent(SceneNode* newParent, bool keepWorldPose = true);
+    SceneNode* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    SceneNode* GetChild(int index) const;
+    const std::vector<SceneNode*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Finds a descendant by a path of child names, "Arm/Hand".
+    SceneNode* Find(std::string_view path) const;
+    bool IsChildOf(const SceneNode* ancestor) const;
+
+private:
+    friend class World;
+    void DetachFromParent();
+
+    GameObject* owner_;
+    SceneNode* parent_ = nullptr;
+    std::vector<SceneNode*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+};
+
+}  // namespace engine

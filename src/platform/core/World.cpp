@@ -1,0 +1,236 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+World::~World() { DestroyAllNow(); }
+
+GameObject* World::CreateGameObject(std::string name, SceneNode* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* object = objects_.back().get();
+    if (parent) {
+        object->node_.parent_ = parent;
+        parent->children_.push_back(&object->node_);
+    }
+    return object;
+}
+
+void World::OnComponentAdded(Component& component) {
+    live_.push_back(&component);
+    if (Constructing()) constructionQueue_.push_back(&component);
+    else RefreshComponent(component);
+}
+
+void World::EndConstruction() {
+    if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
+    auto queue = std::move(constructionQueue_);
+    constructionQueue_.clear();
+    for (Component* c : queue) {
+        if (!c->IsAlive() || c->destroyPending_) continue;
+        RefreshComponent(*c);
+    }
+}
+
+void World::RefreshComponent(Component& c) {
+    if (!c.owner_) return;
+    const bool active = c.owner_->activeInHierarchy() && !c.destroyPending_;
+    if (active && !c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    const bool enable = active && c.owner_->activeInHierarchy() && c.EnabledSelf() && !c.destroyPending_;
+    if (enable && !c.onEnabled_) {
+        c.onEnabled_ = true;
+        c.OnEnable();
+    } else if (!enable && c.onEnabled_) {
+        c.onEnabled_ = false;
+        c.OnDisable();
+    }
+    if (!c.owner_->activeInHierarchy()) engine_.routines().StopAll(&c);
+}
+
+void World::RefreshSubtree(GameObject& object) {
+    if (Constructing()) return;  // the batch refreshes everything when it closes
+    // Copies: hooks may add components or children while we walk.
+    std::vector<Component*> components;
+    for (auto& c : object.components_) components.push_back(c.get());
+    for (Component* c : components) RefreshComponent(*c);
+    std::vector<SceneNode*> children = object.node_.children_;
+    for (SceneNode* child : children) RefreshSubtree(child->gameObject());
+}
+
+void World::Destroy(Object* target, float delay) {
+    if (!target || !target->IsAlive()) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({target, target->AliveToken(), Time::time() + static_cast<double>(delay)});
+        return;
+    }
+    MarkForDestroy(target);
+}
+
+void World::MarkForDestroy(Object* target) {
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+        if (object->destroyPending_) return;
+        MarkSubtree(*object);
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+        if (component->destroyPending_) return;
+        component->destroyPending_ = true;
+    } else {
+        return;
+    }
+    pendingDestroy_.push_back(target);
+}
+
+void World::MarkSubtree(GameObject& object) {
+    object.destroyPending_ = true;
+    for (SceneNode* child : object.node_.children_) MarkSubtree(child->gameObject());
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object) object->node_.root()->gameObject().dontDestroyOnLoad_ = true;
+}
+
+bool World::IsPersistent(const GameObject& object) const {
+    const SceneNode* n = &object.node_;
+    while (n->parent()) n = n->parent();
+    return n->gameObject().dontDestroyOnLoad_;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->node_.parent_) roots.push_back(o.get());
+    return roots;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name == name && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->onEnabled_ && !c->started_ && !c->destroyPending_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunFixedUpdate() { ForEachActiveComponent([](Component& c) { c.FixedUpdate(); }); }
+void World::RunUpdate() { ForEachActiveComponent([](Component& c) { c.Update(); }); }
+void World::RunLateUpdate() { ForEachActiveComponent([](Component& c) { c.LateUpdate(); }); }
+
+void World::ProcessDestroys() {
+    const double now = Time::time();
+    for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+        if (!*it->alive) {
+            it = delayedDestroy_.erase(it);
+        } else if (it->due <= now) {
+            MarkForDestroy(it->target);
+            it = delayedDestroy_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Hooks that run now may queue more; those go too, in this same pass.
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        std::vector<std::pair<Object*, std::shared_ptr<bool>>> targets;
+        for (Object* t : batch) targets.emplace_back(t, t->AliveToken());
+        for (auto& [target, alive] : targets) {
+            if (!*alive) continue;
+            if (auto* object = dynamic_cast<GameObject*>(target)) DestroyObjectNow(*object);
+            else RemoveComponentNow(*static_cast<Component*>(target));
+        }
+    }
+    CompactLive();
+}
+
+void World::DisableAndDestroyHooks(GameObject& object) {
+    for (auto& c : object.components_) {
+        c->destroyPending_ = true;
+        if (c->onEnabled_) {
+            c->onEnabled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (SceneNode* child : std::vector<SceneNode*>(object.node_.children_)) DisableAndDestroyHooks(child->gameObject());
+}
+
+void World::DestroyObjectNow(GameObject& object) {
+    object.destroyPending_ = true;
+    DisableAndDestroyHooks(object);
+    std::vector<Component*> all;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) all.push_back(c.get());
+        for (SceneNode* child : o->node_.children_) stack.push_back(&child->gameObject());
+    }
+    for (Component* c : all)
+        if (c->awoken_) c->OnDestroy();
+    object.node_.DetachFromParent();
+    ReleaseSubtree(object);
+}
+
+void World::ReleaseSubtree(GameObject& object) {
+    for (SceneNode* child : std::vector<SceneNode*>(object.node_.children_)) ReleaseSubtree(child->gameObject());
+    for (auto& c : object.components_) {
+        engine_.routines().StopAll(c.get());
+        engine_.invokes().CancelAll(c.get());
+        std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
+    }
+    liveDirty_ = true;
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it != objects_.end()) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        objects_.erase(it);
+        owned.reset();  // components go with it; their liveness tokens turn false
+    }
+}
+
+void World::RemoveComponentNow(Component& component) {
+    if (component.onEnabled_) {
+        component.onEnabled_ = false;
+        component.OnDisable();
+    }
+    if (component.awoken_) component.OnDestroy();
+    engine_.routines().StopAll(&component);
+    engine_.invokes().CancelAll(&component);
+    std::replace(live_.begin(), live_.end(), &component, static_cast<Component*>(nullptr));
+    liveDirty_ = true;
+    auto& list = component.owner_->components_;
+    std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+}
+
+void World::CompactLive() {
+    if (!liveDirty_) return;
+    std::erase(live_, static_cast<Component*>(nullptr));
+    liveDirty_ = false;
+}
+
+void World::DestroySceneObjectsNow() {
+    for (GameObject* root : Roots())
+        if (!root->dontDestroyOnLoad_ && !root->destroyPending_) MarkForDestroy(root);
+    ProcessDestroys();
+}
+
+void World::DestroyAllNow() {
+    for (GameObject* root : Roots()) MarkForDestroy(root);
+    ProcessDestroys();
+    delayedDestroy_.clear();
+}
+
+void Destroy(Object* target, float delay) { Engine::Current().world().Destroy(target, delay); }
+void DontDestroyOnLoad(GameObject* object) { Engine::Current().world().DontDestroyOnLoad(object); }
+
+}  // namespace engine

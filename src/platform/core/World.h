@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+class Engine;
+
+// Owns every object. Creation may be batched (a template builds its whole tree before any hook
+// runs); destruction is queued and happens at the end of the frame.
+class World {
+public:
+    explicit World(Engine& engine) : engine_(engine) {}
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    GameObject* CreateGameObject(std::string name = "GameObject", SceneNode* parent = nullptr);
+    // Queues an object (with its children) or a component for removal at the end of the frame,
+    // or after `delay` game seconds.
+    void Destroy(Object* target, float delay = 0);
+    void DontDestroyOnLoad(GameObject* object);
+    bool IsPersistent(const GameObject& object) const;
+
+    // While a construction batch is open, new components wait; closing the outermost batch runs
+    // Awake and OnEnable for them in creation order.
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction();
+    bool Constructing() const { return constructionDepth_ > 0; }
+
+    std::vector<GameObject*> Roots() const;
+    GameObject* Find(std::string_view name) const;  // an active object by name
+    template <class T> T* FindObjectOfType() const {
+        for (const auto& o : objects_)
+            if (!o->destroyPending_ && o->activeInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (const auto& o : objects_)
+            if (!o->destroyPending_ && o->activeInHierarchy())
+                for (T* t : o->GetComponents<T>()) found.push_back(t);
+        return found;
+    }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Destroys every root object not kept across scene changes, now.
+    void DestroySceneObjectsNow();
+    void DestroyAllNow();
+
+    // Frame phases, called by the Engine.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void ProcessDestroys();
+    template <class F> void ForEachActiveComponent(F&& f) {
+        const size_t count = live_.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = live_[i]; c && c->onEnabled_ && c->started_) f(*c);
+    }
+
+    // Called by GameObject, SceneNode and Behaviour when activity may have changed.
+    void RefreshSubtree(GameObject& object);
+    void RefreshComponent(Component& component);
+    void OnReparented(GameObject& object) { RefreshSubtree(object); }
+    void OnComponentAdded(Component& component);
+
+private:
+    struct DelayedDestroy {
+        Object* target;
+        std::shared_ptr<bool> alive;
+        double due;
+    };
+    void MarkForDestroy(Object* target);
+    void MarkSubtree(GameObject& object);
+    void DestroyObjectNow(GameObject& object);
+    void DisableAndDestroyHooks(GameObject& object);
+    void ReleaseSubtree(GameObject& object);
+    void RemoveComponentNow(Component& component);
+    void CompactLive();
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> live_;  // in creation order; null slots are compacted at frame end
+    std::vector<Component*> constructionQueue_;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    int constructionDepth_ = 0;
+    bool liveDirty_ = false;
+};
+
+// Shorthands that act on the world of the running engine.
+void Destroy(Object* target, float delay = 0);
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine
