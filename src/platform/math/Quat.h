@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "platform/math/Vec3.h"
+
+namespace engine {
+
+// A rotation as a unit quaternion (x, y, z vector part, w scalar part).
+// Left-handed frame, y up, z forward: a positive angle about an axis turns clockwise as seen from
+// the axis's tip looking back at the origin, so Euler(0,90,0) turns forward into right, Euler(90,0,0) pitches forward
+// down and Euler(0,0,90) rolls right into up. Angles are degrees everywhere.
+// == is exact; ApproxEqual treats q and -q (the same rotation) as equal.
+struct Quat {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static constexpr Quat Identity() { return {0, 0, 0, 1}; }
+
+    // Rotation about z, then about x, then about y (Ry * Rx * Rz), as content stores rotations.
+    static Quat Euler(float xDeg, float yDeg, float zDeg);
+    static Quat Euler(Vec3 degrees);
+    // Angles (each in [0,360)) that Euler() turns back into this rotation. Near x = ±90 the
+    // split between y and z is not unique; z is then reported as 0.
+    Vec3 EulerAngles() const;
+
+    static Quat AngleAxis(float degrees, Vec3 axis);  // axis need not be unit; zero axis gives identity
+    void ToAngleAxis(float& degrees, Vec3& axis) const;  // degrees in [0,360]; identity gives 0 about x
+    // Rotation whose forward (0,0,1) points along forward and whose up is as close to up as the
+    // forward allows. Zero forward gives identity; up parallel to forward turns the shortest way.
+    static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
+    static Quat FromToRotation(Vec3 from, Vec3 to);  // shortest turn; zero input gives identity
+
+    static Quat Inverse(Quat q);  // q need not be unit
+    Quat Inverse() const { return Inverse(*this); }
+    Quat Normalized() const;  // a zero quaternion gives identity
+    void Normalize() { *this = Normalized(); }
+    std::string ToString() const;  // "(x, y, z, w)" with three decimals, for log lines
+
+    static float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Angle(Quat a, Quat b);  // degrees of the turn from a to b, in [0,180]
+    static Quat Slerp(Quat a, Quat b, float t);  // t clamped; along the shorter arc
+    static Quat SlerpUnclamped(Quat a, Quat b, float t);
+    static Quat Lerp(Quat a, Quat b, float t);  // t clamped; normalized, along the shorter arc
+    // Turns from toward to by at most maxDegrees, never past it.
+    static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
+    static bool ApproxEqual(Quat a, Quat b, float eps = 1e-4f);
+};
+
+// a * b is the rotation that applies b first, then a.
+Quat operator*(Quat a, Quat b);
+Vec3 operator*(Quat q, Vec3 v);  // rotates v (q expected unit length)
+constexpr Quat operator-(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
+constexpr bool operator==(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+constexpr bool operator!=(Quat a, Quat b) { return !(a == b); }
+
+}  // namespace engine
