@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MathTestPrint.h"
 #include "platform/math/Matrix4x4.h"
 
@@ -19,6 +21,7 @@ const Pose kPoses[] = {
     {{0, 0, 0}, {0, 0, 0}, {0.01f, 0.01f, 0.01f}},
     {{100, -50, 7}, {0, 180, 0}, {1, 1, 1}},
     {{3, 3, 3}, {300, 45, 270}, {-1, 1, 1}},
+    {{0, 1, 0}, {0, 90, 0}, {1, 2, 1}},
 };
 
 }  // namespace
@@ -29,6 +32,20 @@ TEST(Matrix4x4, TrsTimesInverseIsIdentity) {
         EXPECT_TRUE(Matrix4x4::ApproxEqual(m * m.Inverse(), Matrix4x4::Identity())) << p.position.ToString();
         EXPECT_TRUE(Matrix4x4::ApproxEqual(m.Inverse() * m, Matrix4x4::Identity())) << p.position.ToString();
     }
+}
+
+TEST(Matrix4x4, InverseHandlesExactZerosOnTheDiagonal) {
+    // Cycles the axes (x <- y <- z <- x) and moves: every diagonal entry but w is exactly zero.
+    Matrix4x4 cycle;
+    cycle(0, 1) = 1;
+    cycle(1, 2) = 1;
+    cycle(2, 0) = 1;
+    cycle(0, 3) = 4;
+    cycle(3, 3) = 1;
+    EXPECT_VEC3_NEAR(cycle.MultiplyPoint({1, 2, 3}), Vec3(6, 3, 1));
+    Matrix4x4 inv = cycle.Inverse();
+    EXPECT_TRUE(Matrix4x4::ApproxEqual(cycle * inv, Matrix4x4::Identity()));
+    EXPECT_VEC3_NEAR(inv.MultiplyPoint({6, 3, 1}), Vec3(1, 2, 3));
 }
 
 TEST(Matrix4x4, TrsScalesThenRotatesThenTranslates) {
@@ -74,6 +91,14 @@ TEST(Matrix4x4, ViewIsInverseOfCameraPoseAndKeepsCameraRightOnScreenRight) {
     EXPECT_NEAR(ndc.y, 0.0f, 1e-4f);
     Vec3 above = (proj * view).MultiplyPoint({5, 2, 0});
     EXPECT_GT(above.y, 0.0f);
+}
+
+TEST(Matrix4x4, ApproxEqualNeverAcceptsNaN) {
+    Matrix4x4 broken = Matrix4x4::Identity();
+    broken.m[5] = std::nanf("");
+    EXPECT_FALSE(Matrix4x4::ApproxEqual(broken, Matrix4x4::Identity()));
+    EXPECT_FALSE(Vec3::ApproxEqual({std::nanf(""), 0, 0}, Vec3::zero()));
+    EXPECT_FALSE(Quat::ApproxEqual({0, 0, 0, std::nanf("")}, Quat::Identity()));
 }
 
 TEST(Matrix4x4, UnusableInputGivesDocumentedFallbacks) {

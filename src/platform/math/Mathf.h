@@ -10,7 +10,7 @@ inline constexpr float Rad2Deg = 180.0f / kPi;  // multiply radians by this to g
 // Tolerance below which a float difference counts as nothing (also the floor of Approximately).
 inline constexpr float Epsilon = 1e-6f;
 
-float Clamp(float value, float min, float max);                // min wins if min > max
+float Clamp(float value, float min, float max);                // expects min <= max
 int Clamp(int value, int min, int max);
 float Clamp01(float value);
 float Lerp(float a, float b, float t);                          // t clamped to [0,1]

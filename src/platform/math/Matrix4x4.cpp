@@ -105,7 +105,8 @@ Vec3 Matrix4x4::MultiplyVector(Vec3 v) const {
 
 bool Matrix4x4::ApproxEqual(const Matrix4x4& a, const Matrix4x4& b, float eps) {
     for (int i = 0; i < 16; ++i) {
-        if (std::fabs(a.m[i] - b.m[i]) > eps) return false;
+        // Written as "not within" so a NaN never counts as equal.
+        if (!(std::fabs(a.m[i] - b.m[i]) <= eps)) return false;
     }
     return true;
 }

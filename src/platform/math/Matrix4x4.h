@@ -35,7 +35,7 @@ struct Matrix4x4 {
     Vec3 MultiplyVector(Vec3 v) const;     // direction: ignores translation
     Vec3 GetPosition() const { return {m[12], m[13], m[14]}; }
 
-    static bool ApproxEqual(const Matrix4x4& a, const Matrix4x4& b, float eps = 1e-4f);
+    static bool ApproxEqual(const Matrix4x4& a, const Matrix4x4& b, float eps = 1e-4f);  // NaN is never equal
 };
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);  // applies b first, then a

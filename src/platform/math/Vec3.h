@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <string>
 
 namespace engine {
@@ -12,8 +13,9 @@ struct Vec3 {
     constexpr Vec3() = default;
     constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
-    float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }  // 0 x, 1 y, 2 z
-    float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    // 0 x, 1 y, 2 z; any other index is a programming error.
+    float& operator[](int i) { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
+    float operator[](int i) const { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
 
     float Magnitude() const;
     float SqrMagnitude() const { return x * x + y * y + z * z; }
