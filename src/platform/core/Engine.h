@@ -7,6 +7,7 @@
 
 #include "platform/core/InvokeScheduler.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 namespace engine {

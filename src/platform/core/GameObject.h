@@ -40,13 +40,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) found.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t) found.push_back(t);
         return found;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

@@ -109,7 +109,7 @@ std::vector<GameObject*> World::Roots() const {
 
 GameObject* World::Find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->name == name && !o->destroyPending_ && o->activeInHierarchy()) return o.get();
+        if (o->name == name && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 

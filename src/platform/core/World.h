@@ -38,14 +38,14 @@ public:
     GameObject* Find(std::string_view name) const;  // an active object by name
     template <class T> T* FindObjectOfType() const {
         for (const auto& o : objects_)
-            if (!o->destroyPending_ && o->activeInHierarchy())
+            if (o->activeInHierarchy())
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         for (const auto& o : objects_)
-            if (!o->destroyPending_ && o->activeInHierarchy())
+            if (o->activeInHierarchy())
                 for (T* t : o->GetComponents<T>()) found.push_back(t);
         return found;
     }

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/EnumNames.h"
+#include "platform/core/Event.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "support/FrameHarness.h"
+
+using namespace engine;
+
+enum class Fruit { Apple = 0, Pear = 3, Plum = -1 };
+ENGINE_ENUM_NAMES(Fruit, {Fruit::Apple, "Apple"}, {Fruit::Pear, "Pear"}, {Fruit::Plum, "Plum"});
+
+namespace {
+
+TEST(EnumNamesTest, NamesAndValuesRoundTripExactly) {
+    EXPECT_EQ(EnumName(Fruit::Pear), "Pear");
+    EXPECT_EQ(EnumParse<Fruit>("Plum"), Fruit::Plum);
+    EXPECT_EQ(EnumParse<Fruit>("pear"), std::nullopt) << "names are case-sensitive";
+    EXPECT_EQ(EnumParse<Fruit>(""), std::nullopt);
+    EXPECT_EQ(EnumName(static_cast<Fruit>(7)), "7");
+    EXPECT_EQ(EnumValues<Fruit>(), (std::vector<Fruit>{Fruit::Apple, Fruit::Pear, Fruit::Plum}));
+}
+
+TEST(RandomTest, SameSeedSameSequence) {
+    Random::InitState(42);
+    std::vector<float> a;
+    for (int i = 0; i < 5; ++i) a.push_back(Random::Range(0.f, 10.f));
+    Random::InitState(42);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0.f, 10.f), a[static_cast<size_t>(i)]);
+}
+
+TEST(RandomTest, IntRangeExcludesMaxFloatRangeStaysInsideBothEnds) {
+    Random::InitState(7);
+    std::map<int, int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = Random::Range(2, 5);
+        ASSERT_GE(v, 2);
+        ASSERT_LT(v, 5);
+        ++seen[v];
+        const float f = Random::Range(-1.f, 1.f);
+        ASSERT_GE(f, -1.f);
+        ASSERT_LE(f, 1.f);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(Random::Range(4, 4), 4);
+    EXPECT_EQ(Random::Range(3.f, 3.f), 3.f);
+}
+
+struct Listener {
+    std::vector<std::string>* log;
+    std::string id;
+    Event<int>* event = nullptr;
+    Listener* toAdd = nullptr;
+    void On(int v) {
+        log->push_back(id + std::to_string(v));
+        if (toAdd) event->Subscribe(toAdd, &Listener::On);
+    }
+    void Other(int) { log->push_back(id + "other"); }
+};
+
+TEST(EventTest, RaiseCallsInSubscriptionOrderAndEmptyRaiseIsANoOp) {
+    Event<int> e;
+    e.Raise(1);
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    e.Subscribe(&a, &Listener::On);
+    e.Subscribe(&b, &Listener::On);
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "b2"}));
+}
+
+TEST(EventTest, UnsubscribeRemovesTheLastEqualPairOnly) {
+    Event<int> e;
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    e.Subscribe(&a, &Listener::On);
+    e.Subscribe(&b, &Listener::On);
+    e.Subscribe(&a, &Listener::On);
+    e.Unsubscribe(&a, &Listener::On);
+    e.Unsubscribe(&a, &Listener::Other);  // never subscribed: no change
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
+}
+
+TEST(EventTest, ChangesDuringARaiseAffectOnlyLaterRaises) {
+    Event<int> e;
+    std::vector<std::string> log;
+    Listener late{&log, "late"};
+    Listener a{&log, "a", &e, &late};
+    e.Subscribe(&a, &Listener::On);
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    a.toAdd = nullptr;
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "late2"}));
+}
+
+class Ear : public Behaviour {
+public:
+    void Hear(int) { ++heard; }
+    int heard = 0;
+};
+
+int earCalls = 0;
+class CountingEar : public Behaviour {
+public:
+    void Hear(int) { ++earCalls; }
+};
+
+TEST(EventTest, AListenerWhoseComponentIsGoneIsNeverCalled) {
+    test::FrameHarness h;
+    Event<int> e;
+    earCalls = 0;
+    auto* ear = h.Create()->AddComponent<CountingEar>();
+    e.Subscribe(ear, &CountingEar::Hear);  // never unsubscribes
+    e.Raise(1);
+    Destroy(&ear->gameObject());
+    h.Step();
+    e.Raise(2);
+    EXPECT_EQ(earCalls, 1);
+    EXPECT_FALSE(e.HasListeners());
+}
+
+TEST(RefTest, ReadsNullOnceItsObjectIsGone) {
+    test::FrameHarness h;
+    GameObject* go = h.Create();
+    auto* ear = go->AddComponent<Ear>();
+    Ref<GameObject> objectRef = go;
+    Ref<Ear> earRef = ear;
+    Ref<Component> baseRef = earRef;
+    Destroy(go);
+    EXPECT_EQ(objectRef.get(), go) << "still there until the end of the frame";
+    h.Step();
+    EXPECT_EQ(objectRef, nullptr);
+    EXPECT_EQ(earRef, nullptr);
+    EXPECT_EQ(baseRef, nullptr);
+}
+
+TEST(SceneNodeTest, WorldPoseFollowsTheParentChain) {
+    test::FrameHarness h;
+    GameObject* parent = h.Create("P");
+    GameObject* child = h.Create("C", &parent->transform());
+    parent->transform().SetPosition({1, 0, 0});
+    parent->transform().SetRotation(Quat::Euler(0, 90, 0));
+    parent->transform().SetLocalScale({2, 2, 2});
+    child->transform().SetLocalPosition({0, 0, 1});
+    EXPECT_TRUE(Vec3::ApproxEqual(child->transform().position(), {3, 0, 0}));
+    EXPECT_TRUE(Vec3::ApproxEqual(child->transform().forward(), {1, 0, 0}));
+    EXPECT_TRUE(Vec3::ApproxEqual(parent->transform().InverseTransformPoint({3, 0, 0}), {0, 0, 1}));
+
+    child->transform().SetParent(nullptr, true);
+    EXPECT_TRUE(Vec3::ApproxEqual(child->transform().position(), {3, 0, 0}));
+    EXPECT_TRUE(Vec3::ApproxEqual(child->transform().localScale(), {2, 2, 2}));
+    EXPECT_EQ(parent->transform().childCount(), 0);
+
+    child->transform().SetParent(&parent->transform(), false);
+    EXPECT_TRUE(Vec3::ApproxEqual(child->transform().localPosition(), {3, 0, 0}));
+    EXPECT_EQ(parent->transform().Find("C"), &child->transform());
+}
+
+TEST(SceneNodeTest, ReparentingUnderADescendantIsRefused) {
+    test::FrameHarness h;
+    GameObject* a = h.Create("A");
+    GameObject* b = h.Create("B", &a->transform());
+    a->transform().SetParent(&b->transform());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_EQ(b->transform().parent(), &a->transform());
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "support/FrameHarness.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string id = "r") : id_(std::move(id)) {}
+    void Awake() override { journal.push_back(id_ + ".Awake"); }
+    void OnEnable() override { journal.push_back(id_ + ".OnEnable"); }
+    void Start() override { journal.push_back(id_ + ".Start"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { journal.push_back(id_ + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(id_ + ".OnDestroy"); }
+    int updates = 0;
+
+private:
+    std::string id_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    test::FrameHarness h;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderOnCreationAndStartBeforeFirstUpdate) {
+    GameObject* go = h.Create("A");
+    Recorder* r = go->AddComponent<Recorder>("a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    EXPECT_EQ(r->updates, 0);
+    h.Step();
+    EXPECT_EQ(journal.back(), "a.Start");
+    EXPECT_EQ(r->updates, 1);
+    h.Step(3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.Start"), 1);
+}
+
+TEST_F(LifecycleTest, ConstructionBatchDefersHooksUntilTheTreeIsBuilt) {
+    h.world().BeginConstruction();
+    GameObject* root = h.Create("Root");
+    root->AddComponent<Recorder>("root");
+    GameObject* child = h.Create("Child", &root->transform());
+    child->AddComponent<Recorder>("child");
+    EXPECT_TRUE(journal.empty());
+    h.world().EndConstruction();
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
+    GameObject* go = h.Create();
+    go->SetActive(false);
+    go->AddComponent<Recorder>("a");
+    EXPECT_TRUE(journal.empty());
+    go->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsAwakeButNotEnabled) {
+    GameObject* go = h.Create();
+    h.world().BeginConstruction();
+    auto* r = go->AddComponent<Recorder>("a");
+    r->SetEnabled(false);
+    h.world().EndConstruction();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake"}));
+    h.Step();
+    EXPECT_EQ(r->updates, 0);
+    r->SetEnabled(true);
+    h.Step();
+    EXPECT_EQ(r->updates, 1);
+}
+
+class Waiter : public Behaviour {
+public:
+    Routine Loop() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
+    int ticks = 0;
+};
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndStopsTheirRoutines) {
+    GameObject* parent = h.Create("Parent");
+    GameObject* child = h.Create("Child", &parent->transform());
+    auto* r = child->AddComponent<Recorder>("child");
+    auto* w = child->AddComponent<Waiter>();
+    w->StartRoutine(w->Loop());
+    h.Step(2);
+    const int ticks = w->ticks;
+    journal.clear();
+
+    parent->SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    h.Step(3);
+    EXPECT_EQ(w->ticks, ticks);
+    EXPECT_EQ(r->updates, 2);
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal.back(), "child.OnEnable");
+    h.Step(3);
+    EXPECT_EQ(w->ticks, ticks) << "a stopped routine does not come back with the object";
+}
+
+Event<int> sampleEvent;
+
+class Subscriber : public Behaviour {
+public:
+    void OnEnable() override { sampleEvent.Subscribe(this, &Subscriber::OnValue); }
+    void OnDisable() override { sampleEvent.Unsubscribe(this, &Subscriber::OnValue); }
+    void OnValue(int v) { received.push_back(v); }
+    std::vector<int> received;
+};
+
+TEST_F(LifecycleTest, ReEnablingLeavesExactlyOneSubscription) {
+    sampleEvent.Clear();
+    auto* s = h.Create()->AddComponent<Subscriber>();
+    s->SetEnabled(false);
+    s->SetEnabled(true);
+    s->gameObject().SetActive(false);
+    s->gameObject().SetActive(true);
+    sampleEvent.Raise(7);
+    EXPECT_EQ(s->received, std::vector<int>{7});
+    EXPECT_EQ(sampleEvent.ListenerCount(), 1u);
+}
+
+bool bothExistedDuringFrame = false;
+
+class Spawner : public Behaviour {
+public:
+    void Update() override {
+        if (done) return;
+        done = true;
+        spawned = world().CreateGameObject("Spawned");
+        Destroy(&gameObject());
+        bothExistedDuringFrame = world().Find("Spawner") != nullptr && world().Find("Spawned") != nullptr;
+    }
+    bool done = false;
+    GameObject* spawned = nullptr;
+};
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    GameObject* go = h.Create("Spawner");
+    auto* s = go->AddComponent<Spawner>();
+    Ref<GameObject> ref(go);
+    Ref<Spawner> compRef(s);
+    bothExistedDuringFrame = false;
+    h.Step();
+    EXPECT_TRUE(bothExistedDuringFrame);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(compRef);
+    EXPECT_NE(h.world().Find("Spawned"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyRunsDisableThenDestroyOnTheWholeSubtree) {
+    GameObject* root = h.Create("Root");
+    root->AddComponent<Recorder>("root");
+    GameObject* child = h.Create("Child", &root->transform());
+    child->AddComponent<Recorder>("child");
+    Ref<GameObject> childRef(child);
+    h.Step();
+    journal.clear();
+    Destroy(root);
+    EXPECT_TRUE(journal.empty()) << "nothing happens before the end of the frame";
+    EXPECT_TRUE(childRef);
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.OnDisable", "child.OnDisable", "root.OnDestroy",
+                                                 "child.OnDestroy"}));
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(h.world().ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+    GameObject* go = h.Create();
+    auto* r = go->AddComponent<Recorder>("a");
+    Destroy(r);
+    h.Step();
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(go->IsAlive());
+    EXPECT_EQ(journal.back(), "a.OnDestroy");
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    GameObject* go = h.Create();
+    Ref<GameObject> ref(go);
+    h.world().Destroy(go, 0.5f);
+    h.StepSeconds(0.45f);
+    EXPECT_TRUE(ref);
+    h.StepSeconds(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveASceneSweep) {
+    GameObject* kept = h.Create("Kept");
+    GameObject* child = h.Create("KeptChild", &kept->transform());
+    h.world().DontDestroyOnLoad(child);  // applies to its root
+    GameObject* gone = h.Create("Gone");
+    Ref<GameObject> keptRef(kept), goneRef(gone);
+    h.world().DestroySceneObjectsNow();
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(goneRef);
+}
+
+TEST_F(LifecycleTest, DestroyingTheEngineRunsTeardownHooks) {
+    journal.clear();
+    {
+        test::FrameHarness local;
+        local.Create()->AddComponent<Recorder>("x");
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnDestroy"}));
+}
+
+}  // namespace
