@@ -1,0 +1,72 @@
+#include "platform/content/ReadContext.h"
+
+#include "platform/content/ComponentRegistry.h"
+
+namespace engine {
+
+ReadContext::ReadContext(const ComponentRegistry& registry, FieldResolver& resolver, std::string file)
+    : registry_(registry), resolver_(resolver), file_(std::move(file)) {}
+
+const TypeInfo* ReadContext::FindType(std::type_index type) const { return registry_.Find(type); }
+
+bool ReadContext::Push(std::string_view key) {
+    if (tokens_.size() >= kMaxDepth) return Fail("nested too deeply");
+    tokens_.push_back(EscapeToken(key));
+    return true;
+}
+
+bool ReadContext::Push(size_t index) {
+    if (tokens_.size() >= kMaxDepth) return Fail("nested too deeply");
+    tokens_.push_back(std::to_string(index));
+    return true;
+}
+
+std::string ReadContext::Pointer() const {
+    std::string pointer = base_;
+    for (const auto& t : tokens_) pointer += "/" + t;
+    return pointer;
+}
+
+bool ReadContext::Fail(std::string_view what) {
+    if (error_.empty()) error_ = Format(file_, Pointer(), what);
+    return false;
+}
+
+std::string ReadContext::EscapeToken(std::string_view token) {
+    std::string out;
+    for (char c : token) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string ReadContext::Format(std::string_view file, std::string_view pointer, std::string_view what) {
+    std::string line(file);
+    line += ": ";
+    line += pointer.empty() ? std::string_view("/") : pointer;
+    line += ": ";
+    line += what;
+    return line;
+}
+
+std::string ReadContext::Describe(const nlohmann::json& value) {
+    using T = nlohmann::json::value_t;
+    switch (value.type()) {
+        case T::null: return "null";
+        case T::boolean: return value.get<bool>() ? "true" : "false";
+        case T::string: {
+            const auto& s = value.get_ref<const std::string&>();
+            return "a string \"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
+        }
+        case T::number_integer: return "the number " + std::to_string(value.get<int64_t>());
+        case T::number_unsigned: return "the number " + std::to_string(value.get<uint64_t>());
+        case T::number_float: return "the number " + std::to_string(value.get<double>());
+        case T::array: return "an array";
+        case T::object: return "an object";
+        default: return "a value of another kind";
+    }
+}
+
+}  // namespace engine

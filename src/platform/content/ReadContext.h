@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class ComponentRegistry;
+class FieldResolver;
+struct TypeInfo;
+
+// The state of one read of authored values: which file, where in it (a JSON pointer), which
+// template root paths start from, and the first thing that went wrong. Reads stop at the first
+// failure so a broken file costs the designer exactly one line to read.
+class ReadContext {
+public:
+    ReadContext(const ComponentRegistry& registry, FieldResolver& resolver, std::string file);
+
+    const TypeInfo* FindType(std::type_index type) const;
+    FieldResolver& resolver() const { return resolver_; }
+    const std::string& file() const { return file_; }
+
+    int scope = 0;  // node index of the template root that paths in the value being read start from
+
+    // Location tracking. Push fails (and returns false) past a nesting depth no designer writes.
+    bool Push(std::string_view key);
+    bool Push(size_t index);
+    void Pop() { tokens_.pop_back(); }
+    void SetBase(std::string pointer) { base_ = std::move(pointer); tokens_.clear(); }
+    std::string Pointer() const;
+
+    // Records the first failure and returns false, so a read can `return ctx.Fail("...")`.
+    bool Fail(std::string_view what);
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }  // "<file>: <pointer>: <what>"
+
+    static std::string Describe(const nlohmann::json& value);  // "a string \"fast\"", "an object"
+    static std::string EscapeToken(std::string_view token);
+    static std::string Format(std::string_view file, std::string_view pointer, std::string_view what);
+
+    static constexpr size_t kMaxDepth = 128;
+
+private:
+    const ComponentRegistry& registry_;
+    FieldResolver& resolver_;
+    std::string file_;
+    std::string base_;
+    std::vector<std::string> tokens_;
+    std::string error_;
+};
+
+// Enters one key or index for the duration of a scope.
+class PathStep {
+public:
+    PathStep(ReadContext& ctx, std::string_view key) : ctx_(ctx), ok_(ctx.Push(key)) {}
+    PathStep(ReadContext& ctx, size_t index) : ctx_(ctx), ok_(ctx.Push(index)) {}
+    ~PathStep() { if (ok_) ctx_.Pop(); }
+    PathStep(const PathStep&) = delete;
+    PathStep& operator=(const PathStep&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    ReadContext& ctx_;
+    bool ok_;
+};
+
+}  // namespace engine

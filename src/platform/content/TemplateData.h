@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace engine {
+
+struct FieldInfo;
+struct TypeInfo;
+
+// One authored field value, checked when its template was loaded. `scope` is the node index
+// of the template root its paths start from (a nested template's own root for its values).
+struct FieldSetting {
+    const FieldInfo* field = nullptr;
+    nlohmann::json value;
+    int scope = 0;
+    std::string pointer;  // where it was written, for messages
+};
+
+struct ComponentDesc {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldSetting> fields;
+};
+
+struct NodeDesc {
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    int parent = -1;
+    std::vector<int> children;
+    std::vector<ComponentDesc> components;
+};
+
+// A file that went into a parsed template or asset, as it was when read: the cache is fresh
+// while every one is unchanged.
+struct FileStamp {
+    std::filesystem::path path;
+    std::filesystem::file_time_type time;
+    uintmax_t size = 0;
+
+    static FileStamp Of(const std::filesystem::path& path);
+    bool Unchanged() const;
+};
+
+// A parsed template with its nested templates flattened in. Nodes are in tree order: a parent
+// comes before its children, and nodes[0] is the root.
+struct TemplateData {
+    std::string name;
+    std::string file;
+    std::vector<NodeDesc> nodes;
+    std::map<std::string, std::shared_ptr<const void>> assets;  // by AssetKey
+    std::vector<FileStamp> sources;
+
+    // The node at `path` below the root `scope`: "" or "." is the root itself, "Body/Arm" a
+    // descendant by child names (the first child of each name). -1 when there is none.
+    int FindNode(int scope, std::string_view path) const;
+    size_t ComponentCount() const;
+
+    static std::string AssetKey(std::type_index type, std::string_view name);
+};
+
+// Why a load failed. `located` messages already name their file and place; the others
+// ("no template named ...") are placed by the caller at the reference that asked.
+struct LoadFailure {
+    std::string message;
+    bool located = false;
+};
+
+}  // namespace engine
