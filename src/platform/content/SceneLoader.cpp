@@ -52,7 +52,7 @@ bool SceneLoader::CheckIndex(int buildIndex) {
 }
 
 void SceneLoader::Queue(int buildIndex, bool async, std::shared_ptr<AsyncOperation> operation) {
-    Pending next{buildIndex, async, Time::frameCount(), {}};
+    Pending next{buildIndex, async, false, {}};
     if (pending_) next.operations = std::move(pending_->operations);
     if (operation) next.operations.push_back(std::move(operation));
     pending_ = std::move(next);
@@ -73,7 +73,8 @@ bool SceneLoader::LoadNow(int buildIndex) { return CheckIndex(buildIndex) && Swi
 
 void SceneLoader::EndOfFrame() {
     if (!pending_) return;
-    if (pending_->async && pending_->frame >= Time::frameCount()) {
+    if (pending_->async && !pending_->read) {
+        pending_->read = true;
         // Read now, so the switch at the end of the next frame costs only the build.
         for (auto& op : pending_->operations) op->SetProgress(0.9f);
         ResourceStore::Of(engine_).LoadTemplate(BuildList()[static_cast<size_t>(pending_->buildIndex)]);

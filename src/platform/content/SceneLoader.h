@@ -17,8 +17,8 @@ namespace engine {
 // Switching destroys every root object not kept by DontDestroyOnLoad, then builds the new
 // scene's objects in one batch (Awake and OnEnable at once; Start on the next frame).
 //   - Request: the switch happens at the end of the current frame, after pending destroys.
-//   - RequestAsync: the scene is read at the end of this frame and switched at the end of a
-//     later frame; the operation's isDone is true from then on.
+//   - RequestAsync: the scene is read at the end of the first frame that ends after the request
+//     and switched at the end of the frame after that; the operation's isDone is true from then on.
 //   - LoadNow: switches at once (start-up, outside any frame).
 // A later request replaces an earlier one still pending; both operations finish with it.
 class SceneLoader : public EngineSystem {
@@ -41,7 +41,7 @@ private:
     struct Pending {
         int buildIndex = -1;
         bool async = false;
-        uint64_t frame = 0;
+        bool read = false;  // async: read at the end of one frame, switched at the end of the next
         std::vector<std::shared_ptr<AsyncOperation>> operations;
     };
     bool CheckIndex(int buildIndex);

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/LevelName.h"
+#include "game/LevelsData.h"
+#include "platform/content/AssetRef.h"
+
+// Authored chapter records (asset "ChaptersData"). The game keeps them as content but never
+// reads them: the chapter panel is driven by weapons.
+struct Chapter {
+    std::string icon;  // sprite resource name
+    std::string chapterName;
+    engine::AssetRef<LevelsData> levels;
+};
+
+struct ChaptersData {
+    std::vector<Chapter> chapters;
+};
+
+// One level by name; authored, never read.
+struct LevelData {
+    LevelName name = LevelName::Level1;
+};

@@ -1,0 +1,18 @@
+#include "game/GameContent.h"
+
+#include "game/ChaptersData.h"
+#include "game/LevelsData.h"
+#include "game/SequenceValidator.h"
+#include "platform/content/ComponentRegistry.h"
+
+void RegisterGameContent(engine::ComponentRegistry& registry) {
+    if (!registry.BeginModule("game")) return;
+    registry.RegisterRecord<LevelsData>("LevelsData").Field("levels", &LevelsData::levels);
+    registry.RegisterRecord<LevelData>("LevelData").Field("name", &LevelData::name);
+    registry.RegisterRecord<Chapter>("Chapter")
+        .Field("icon", &Chapter::icon)
+        .Field("chapterName", &Chapter::chapterName)
+        .Field("levels", &Chapter::levels);
+    registry.RegisterRecord<ChaptersData>("ChaptersData").Field("chapters", &ChaptersData::chapters);
+    registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
+}
