@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "content/TempContent.h"
+#include "game/ChaptersData.h"
+#include "game/GameContent.h"
+#include "game/LevelsData.h"
+#include "game/Scenes.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/Log.h"
+#include "support/FrameHarness.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(LevelNameTest, HasTheHundredAndSixValuesInOrderNamedAsTheirTemplates) {
+    const auto values = EnumValues<LevelName>();
+    ASSERT_EQ(values.size(), 106u);
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(static_cast<int>(values[i]), static_cast<int>(i));
+    EXPECT_EQ(LevelNameToString(LevelName::Level1), "Level1");
+    EXPECT_EQ(static_cast<int>(LevelName::LevelBrain), 53);
+    EXPECT_EQ(static_cast<int>(LevelName::Level54), 56);
+    EXPECT_EQ(static_cast<int>(LevelName::AirSwim), 63);
+    EXPECT_EQ(static_cast<int>(LevelName::Level61), 95);
+    EXPECT_EQ(static_cast<int>(LevelName::WashingMachine), 105);
+    EXPECT_EQ(EnumParse<LevelName>("BusStop"), LevelName::BusStop);
+    EXPECT_EQ(EnumName(LevelName::HangingBuddies), "HangingBuddies");
+    EXPECT_EQ(static_cast<int>(Scenes::Splash), 0);
+    EXPECT_EQ(static_cast<int>(Scenes::Gameplay), 1);
+}
+
+class LevelsDataTest : public ::testing::Test {
+protected:
+    LevelsDataTest() { RegisterGameContent(ComponentRegistry::Of(h.engine())); }
+    test::FrameHarness h;
+};
+
+TEST_F(LevelsDataTest, TheShippedListNamesShippedTemplates) {
+    auto list = Resources::LoadAsset<LevelsData>("LevelsData");
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list->levels.empty());
+    for (int i = 0; i < static_cast<int>(list->levels.size()); ++i) {
+        Prefab level = list->GetPrefab(i);
+        ASSERT_TRUE(level) << i;
+        EXPECT_EQ(level.name(), LevelNameToString(list->levels[static_cast<size_t>(i)]));
+        GameObject* root = Resources::Instantiate(level);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->name, level.name());
+    }
+    auto chapters = Resources::LoadAsset<ChaptersData>("ChaptersData");
+    ASSERT_TRUE(chapters);
+    ASSERT_EQ(chapters->chapters.size(), 1u);
+    EXPECT_EQ(chapters->chapters[0].levels.get(), list.get()) << "assets are shared";
+}
+
+TEST_F(LevelsDataTest, TheShippedScenesLoadByBuildIndex) {
+    LogCapture log;
+    ASSERT_TRUE(SceneManager::LoadSceneNow(static_cast<int>(Scenes::Splash)));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Splash");
+    SceneManager::LoadScene(static_cast<int>(Scenes::Gameplay));
+    h.Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Gameplay");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(LevelsDataTest, GetPrefabAsksTheStoreEveryCallAndYieldsNoneForAMissingTemplate) {
+    TempContent content;
+    content.Write("levels/Level2.json", R"({"name": "Level2"})");
+    LevelsData data;
+    data.levels = {LevelName::Level2, LevelName::Level1};
+    EXPECT_TRUE(data.GetPrefab(0));
+    content.Remove("levels/Level2.json");
+    LogCapture log;
+    EXPECT_FALSE(data.GetPrefab(0)) << "a template removed since the last call is gone";
+    EXPECT_FALSE(data.GetPrefab(1));
+    EXPECT_FALSE(data.GetPrefab(2));
+    EXPECT_FALSE(data.GetPrefab(-1));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (std::vector<std::string>{"content: missing template: no template named \"Level2\"",
+                                        "content: missing template: no template named \"Level1\"",
+                                        "LevelsData: no level at index 2 (the list has 2)",
+                                        "LevelsData: no level at index -1 (the list has 2)"}));
+}
+
+TEST_F(LevelsDataTest, LevelDataNamesALevel) {
+    TempContent content;
+    content.Write("Entry.json", R"({"type": "LevelData", "name": "BusStop"})");
+    auto entry = Resources::LoadAsset<LevelData>("Entry");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name, LevelName::BusStop);
+}
+
+}  // namespace
