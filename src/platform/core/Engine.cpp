@@ -34,15 +34,15 @@ void Engine::Tick(float realSeconds) {
 
     world_.RunStarts();
     RunFixedSteps();
-    for (EngineSystem* s : order_) s->PollInput();
+    ForEachSystem([](EngineSystem& s) { s.PollInput(); });
     world_.RunUpdate();
     routines_.ResumeDue();
     invokes_.RunDue();
-    for (EngineSystem* s : order_) s->Animate();
+    ForEachSystem([](EngineSystem& s) { s.Animate(); });
     world_.RunLateUpdate();
-    for (EngineSystem* s : order_) s->Draw();
+    ForEachSystem([](EngineSystem& s) { s.Draw(); });
     world_.ProcessDestroys();
-    for (EngineSystem* s : order_) s->EndOfFrame();
+    ForEachSystem([](EngineSystem& s) { s.EndOfFrame(); });
 }
 
 void Engine::RunFixedSteps() {
@@ -56,7 +56,7 @@ void Engine::RunFixedSteps() {
         c.fixedTime += step;
         c.inFixedStep = true;
         world_.RunFixedUpdate();
-        for (EngineSystem* s : order_) s->FixedStep(c.fixedDeltaTime);
+        ForEachSystem([&](EngineSystem& s) { s.FixedStep(c.fixedDeltaTime); });
         c.inFixedStep = false;
     }
 }

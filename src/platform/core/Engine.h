@@ -59,6 +59,10 @@ public:
 
 private:
     void RunFixedSteps();
+    // By index: a system may be made by another system's phase, which grows the list.
+    template <class F> void ForEachSystem(F&& f) {
+        for (size_t i = 0; i < order_.size(); ++i) f(*order_[i]);
+    }
 
     static inline Engine* current_ = nullptr;
     Engine* previous_ = nullptr;
