@@ -62,8 +62,9 @@ private:
     std::string Pointer() const {
         std::string p;
         for (const auto& f : frames_) {
-            if (f.array) p += "/" + std::to_string(f.index);
-            else if (f.haveKey) p += "/" + ReadContext::EscapeToken(f.key);
+            if (!f.array && !f.haveKey) continue;
+            p += '/';
+            p += f.array ? std::to_string(f.index) : ReadContext::EscapeToken(f.key);
         }
         return p;
     }
