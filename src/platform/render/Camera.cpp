@@ -43,7 +43,7 @@ Matrix4x4 Camera::projectionMatrix() const {
 Vec3 Camera::ScreenToView(Vec3 s) const {
     const float ndcX = 2.0f * s.x / static_cast<float>(pixelWidth()) - 1.0f;
     const float ndcY = 2.0f * s.y / static_cast<float>(pixelHeight()) - 1.0f;
-    // Half the view's height at depth 1 (perspective) or at any depth (orthographic).
+    // Half the view's height at the point's depth (an orthographic view is the same at every depth).
     const float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * s.z;
     return {ndcX * halfHeight * aspect(), ndcY * halfHeight, s.z};
 }

@@ -1,0 +1,292 @@
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/AnimationEventReceiver.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+namespace {
+
+// Enough for any frame: a clip shorter than a frame still fires each event once per cycle.
+constexpr int kMaxCyclesPerFrame = 64;
+
+}  // namespace
+
+// ---- motions ----
+
+SampledPose Animator::Motion::Sample(float time) const {
+    if (keys.empty()) return {};
+    if (keys.size() == 1 || length() <= 0) return keys.front().second;
+    float t = loop ? std::fmod(std::max(time, 0.0f), length()) : std::clamp(time, 0.0f, length());
+    size_t i = 0;
+    while (i + 2 < keys.size() && t >= keys[i + 1].first) ++i;
+    const float span = keys[i + 1].first - keys[i].first;
+    const float u = span > 0 ? std::clamp((t - keys[i].first) / span, 0.0f, 1.0f) : 1.0f;
+    const float eased = u * u * (3.0f - 2.0f * u);  // ease in and out, so keys read as holds
+    return SampledPose::Blend(keys[i].second, keys[i + 1].second, eased);
+}
+
+Animator::Motion Animator::Resolve(const AnimatorState& state, bool fullBody) {
+    Motion m;
+    auto add = [&](float time, const Pose& pose) {
+        SampledPose s = SampledPose::From(pose);
+        m.keys.emplace_back(time, fullBody ? s.Filled() : s);
+    };
+    if (const AnimationClip* clip = library_ ? library_->FindClip(state.motion) : nullptr) {
+        m.loop = clip->loop;
+        for (const ClipKey& key : clip->keys)
+            if (const Pose* pose = library_->FindPose(key.pose)) add(key.time, *pose);
+    } else if (const Pose* pose = library_ ? library_->FindPose(state.motion) : nullptr) {
+        add(0, *pose);
+    }
+    if (m.keys.empty()) {
+        Log::Error(Who() + ": state '" + state.name + "' plays motion '" + state.motion +
+                   "', which the pose library does not have; it holds the rest pose");
+        add(0, Pose{});
+    }
+    return m;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller,
+                             std::shared_ptr<const PoseLibrary> library) {
+    controller_ = std::move(controller);
+    library_ = std::move(library);
+    motions_.clear();
+    layers_.clear();
+    if (!controller_) return;
+    for (size_t l = 0; l < controller_->layers.size(); ++l) {
+        const AnimatorLayer& layer = controller_->layers[l];
+        auto& motions = motions_.emplace_back();
+        for (const AnimatorState& state : layer.states) motions.push_back(Resolve(state, l == 0));
+        LayerRun run;
+        run.weight = l == 0 ? 1.0f : std::clamp(layer.defaultWeight, 0.0f, 1.0f);
+        layers_.push_back(run);
+        if (const int s = layer.FindState(layer.defaultState); s >= 0) Enter(layers_.back(), s, 0);
+    }
+}
+
+// ---- bones ----
+
+void Animator::BindBone(BoneId bone, SceneNode* node) {
+    std::erase_if(bones_, [bone](const Bone& b) { return b.id == bone; });
+    if (!node || SampledPose::Slot(bone) < 0) return;
+    bones_.push_back({bone, node, Ref<GameObject>(&node->gameObject()), node->localRotation(), node->localPosition()});
+}
+
+int Animator::BindSkeleton(SceneNode& root, const HumanoidRig& rig) {
+    const BoneNodes nodes = rig.FindSkeleton(root);
+    BindSkeleton(nodes);
+    std::string missing;
+    for (const RigBone& b : rig.bones)
+        if (!nodes.count(b.id)) missing += (missing.empty() ? "" : ", ") + b.name;
+    if (!missing.empty())
+        Log::Warning(Who() + ": rig '" + rig.name + "' bones not found under '" + root.gameObject().name + "': " + missing);
+    return static_cast<int>(nodes.size());
+}
+
+void Animator::BindSkeleton(const BoneNodes& nodes) {
+    for (const auto& [id, node] : nodes) BindBone(id, node);
+}
+
+SceneNode* Animator::GetBoneNode(BoneId bone) const {
+    for (const Bone& b : bones_)
+        if (b.id == bone) return b.owner ? b.node : nullptr;
+    return nullptr;
+}
+
+// ---- states ----
+
+std::string Animator::Who() const { return "Animator on '" + gameObject().name + "'"; }
+
+void Animator::WarnOnce(const std::string& key, const std::string& line) const {
+    if (warned_.insert(key).second) Log::Warning(line);
+}
+
+bool Animator::CheckLayer(int layer, std::string_view what) const {
+    if (layer >= 0 && layer < layerCount()) return true;
+    WarnOnce("layer:" + std::to_string(layer),
+             Who() + ": " + std::string(what) + " names layer " + std::to_string(layer) + ", but there are " +
+                 std::to_string(layerCount()) + " layers");
+    return false;
+}
+
+bool Animator::FindTarget(std::string_view stateName, int layer, int& outLayer, int& outState) {
+    if (!controller_) {
+        WarnOnce("no-controller", Who() + ": no animator controller; state '" + std::string(stateName) + "' not played");
+        return false;
+    }
+    if (layer != kAnyLayer && !CheckLayer(layer, "state '" + std::string(stateName) + "'")) return false;
+    for (int l = 0; l < layerCount(); ++l) {
+        if (layer != kAnyLayer && l != layer) continue;
+        if (const int s = controller_->layers[l].FindState(stateName); s >= 0) {
+            outLayer = l;
+            outState = s;
+            return true;
+        }
+    }
+    const std::string where = layer == kAnyLayer ? "any layer" : "layer '" + controller_->layers[layer].name + "'";
+    WarnOnce("state:" + std::string(stateName),
+             Who() + ": controller '" + controller_->name + "' has no state '" + std::string(stateName) + "' in " +
+                 where + "; nothing new plays");
+    return false;
+}
+
+void Animator::Enter(LayerRun& run, int state, float time) {
+    run.state = state;
+    run.time = time;
+    run.eventsFromStart = true;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    int l = 0, s = 0;
+    if (!FindTarget(stateName, layer, l, s)) return;
+    LayerRun& run = layers_[l];
+    const bool keep = normalizedTime == kKeepTime;
+    if (keep && run.state == s && !run.fading) return;
+    run.fading = false;
+    Enter(run, s, keep ? 0.0f : normalizedTime * motions_[l][s].length());
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer, float fixedTimeOffset) {
+    int l = 0, s = 0;
+    if (!FindTarget(stateName, layer, l, s)) return;
+    LayerRun& run = layers_[l];
+    if (run.state == s && !run.fading) return;
+    if (!(seconds > 0)) {
+        run.fading = false;
+        Enter(run, s, fixedTimeOffset);
+        return;
+    }
+    SampledPose from = LayerPose(l);
+    run.from = std::move(from);
+    run.fading = true;
+    run.fadeElapsed = 0;
+    run.fadeDuration = seconds;
+    Enter(run, s, fixedTimeOffset);
+}
+
+bool Animator::HasState(int layer, std::string_view stateName) const {
+    return controller_ && layer >= 0 && layer < layerCount() && controller_->layers[layer].FindState(stateName) >= 0;
+}
+
+std::string Animator::GetCurrentStateName(int layer) const {
+    if (layer < 0 || layer >= layerCount() || layers_[layer].state < 0) return {};
+    return controller_->layers[layer].states[layers_[layer].state].name;
+}
+
+float Animator::GetCurrentStateTime(int layer) const {
+    return layer >= 0 && layer < layerCount() ? layers_[layer].time : 0.0f;
+}
+
+bool Animator::IsInTransition(int layer) const { return layer >= 0 && layer < layerCount() && layers_[layer].fading; }
+
+// ---- layers ----
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+    return controller_ ? controller_->GetLayerIndex(layerName) : -1;
+}
+
+std::string Animator::GetLayerName(int layer) const {
+    return layer >= 0 && layer < layerCount() ? controller_->layers[layer].name : std::string();
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    return CheckLayer(layer, "GetLayerWeight") ? layers_[layer].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (CheckLayer(layer, "SetLayerWeight")) layers_[layer].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+// ---- the frame ----
+
+SampledPose Animator::LayerPose(int layer) const {
+    const LayerRun& run = layers_[layer];
+    SampledPose current = run.state >= 0 ? motions_[layer][run.state].Sample(run.time)
+                                         : (layer == 0 ? SampledPose{}.Filled() : SampledPose{});
+    if (!run.fading) return current;
+    return SampledPose::Blend(run.from, current, std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f));
+}
+
+void Animator::CollectEvents(int layer, float from, float to, std::vector<DueEvent>& due) {
+    LayerRun& run = layers_[layer];
+    const AnimatorState& state = controller_->layers[layer].states[run.state];
+    const Motion& motion = motions_[layer][run.state];
+    const bool includeFrom = run.eventsFromStart;
+    run.eventsFromStart = false;
+    auto inRange = [&](float t) { return (includeFrom ? t >= from : t > from) && t <= to; };
+    for (const AnimationEvent& e : state.events) {
+        const float length = motion.length();
+        if (!motion.loop || length <= 0) {
+            if (inRange(e.time)) due.push_back({layer, e});
+            continue;
+        }
+        int cycle = std::max(0, static_cast<int>(std::floor((from - e.time) / length)));
+        for (int n = 0; n < kMaxCyclesPerFrame; ++n, ++cycle) {
+            const float t = e.time + static_cast<float>(cycle) * length;
+            if (t > to) break;
+            if (inRange(t)) due.push_back({layer, e});
+        }
+    }
+}
+
+void Animator::Evaluate(float deltaSeconds) {
+    if (!controller_) return;
+    std::vector<DueEvent> due;
+    for (int l = 0; l < layerCount(); ++l) {
+        LayerRun& run = layers_[l];
+        if (run.state < 0) continue;
+        const float from = run.time;
+        run.time += deltaSeconds * speed * controller_->layers[l].states[run.state].speed;
+        CollectEvents(l, from, run.time, due);
+        if (run.fading) {
+            run.fadeElapsed += deltaSeconds;
+            if (run.fadeElapsed >= run.fadeDuration) run.fading = false;
+        }
+    }
+    SampledPose pose = LayerPose(0);
+    for (int l = 1; l < layerCount(); ++l)
+        if (layers_[l].weight > 0) pose.Overlay(LayerPose(l), layers_[l].weight);
+    ApplyPose(pose);
+    Dispatch(due);
+}
+
+void Animator::ApplyPose(const SampledPose& pose) {
+    for (const Bone& b : bones_) {
+        if (!b.owner) continue;
+        const int slot = SampledPose::Slot(b.id);
+        if (pose.driven[slot]) b.node->SetLocalRotation(b.restRotation * pose.rotation[slot]);
+        if (b.id == BoneId::Hips && pose.drivesHips) b.node->SetLocalPosition(b.restPosition + pose.hipsOffset);
+    }
+}
+
+void Animator::Dispatch(const std::vector<DueEvent>& due) {
+    if (due.empty()) return;
+    std::vector<AnimationEventReceiver*> receivers;
+    for (const auto& c : gameObject().components())
+        if (auto* r = dynamic_cast<AnimationEventReceiver*>(c.get()); r && c->isActiveAndEnabled()) receivers.push_back(r);
+    for (const DueEvent& d : due) {
+        bool handled = false;
+        for (AnimationEventReceiver* r : receivers) handled = r->OnAnimationEvent(d.event) || handled;
+        if (!handled)
+            WarnOnce("event:" + d.event.functionName,
+                     Who() + ": animation event '" + d.event.functionName + "' of layer '" +
+                         controller_->layers[d.layer].name + "' has no receiver on the object");
+    }
+}
+
+void Animator::OnEnable() { world().engine().GetSystem<AnimationSystem>().Add(*this); }
+
+void Animator::OnDisable() {
+    if (auto* system = world().engine().FindSystem<AnimationSystem>()) system->Remove(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "platform/anim/SampledPose.h"
+
+#include "platform/anim/Pose.h"
+
+namespace engine {
+
+int SampledPose::Slot(BoneId bone) {
+    const int id = static_cast<int>(bone);
+    if (id >= 0 && id <= static_cast<int>(BoneId::Item)) return id;
+    if (bone == BoneId::UpperChest) return kSlots - 1;
+    return -1;
+}
+
+BoneId SampledPose::SlotBone(int slot) {
+    return slot == kSlots - 1 ? BoneId::UpperChest : static_cast<BoneId>(slot);
+}
+
+SampledPose SampledPose::From(const Pose& pose) {
+    SampledPose s;
+    for (const BoneRotation& r : pose.rotations) {
+        const int slot = Slot(r.bone);
+        if (slot < 0) continue;
+        s.rotation[slot] = Quat::Euler(r.euler);
+        s.driven.set(slot);
+    }
+    // A pose that neither moves nor turns the hips leaves their place to the layers below.
+    s.hipsOffset = pose.hipsOffset;
+    s.drivesHips = pose.hipsOffset != Vec3::zero() || pose.Find(BoneId::Hips) != nullptr;
+    return s;
+}
+
+SampledPose SampledPose::Filled() const {
+    SampledPose s = *this;
+    for (int i = 0; i < kSlots; ++i)
+        if (!s.driven[i]) s.rotation[i] = Quat::Identity();
+    s.driven.set();
+    if (!s.drivesHips) s.hipsOffset = Vec3::zero();
+    s.drivesHips = true;
+    return s;
+}
+
+SampledPose SampledPose::Blend(const SampledPose& a, const SampledPose& b, float t) {
+    SampledPose s;
+    for (int i = 0; i < kSlots; ++i) {
+        if (a.driven[i] && b.driven[i]) s.rotation[i] = Quat::Slerp(a.rotation[i], b.rotation[i], t);
+        else if (a.driven[i]) s.rotation[i] = a.rotation[i];
+        else if (b.driven[i]) s.rotation[i] = b.rotation[i];
+    }
+    s.driven = a.driven | b.driven;
+    s.drivesHips = a.drivesHips || b.drivesHips;
+    if (a.drivesHips && b.drivesHips) s.hipsOffset = Vec3::Lerp(a.hipsOffset, b.hipsOffset, t);
+    else s.hipsOffset = a.drivesHips ? a.hipsOffset : b.hipsOffset;
+    return s;
+}
+
+void SampledPose::Overlay(const SampledPose& layer, float weight) {
+    if (weight <= 0) return;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!layer.driven[i]) continue;
+        const Quat below = driven[i] ? rotation[i] : Quat::Identity();
+        rotation[i] = Quat::Slerp(below, layer.rotation[i], weight);
+        driven.set(i);
+    }
+    if (layer.drivesHips) hipsOffset = Vec3::Lerp(hipsOffset, layer.hipsOffset, weight);
+}
+
+}  // namespace engine
+
