@@ -20,7 +20,7 @@ bool TypeInfo::ReadFields(const nlohmann::json& object, void* owner, ReadContext
         PathStep step(ctx, key);
         if (!step.ok()) return false;
         const FieldInfo* field = FindField(key);
-        if (!field) return ctx.Fail(name + " has no field \"" + key + "\"");
+        if (!field) return ctx.Fail("unknown field: " + name + " has no field \"" + key + "\"");
         if (!field->read(value, owner, ctx)) return false;
     }
     return true;
