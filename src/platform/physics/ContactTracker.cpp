@@ -1,0 +1,53 @@
+#include "platform/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsObject.h"
+
+namespace engine {
+
+void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEntry>& fresh) {
+    entries_.clear();
+    fresh.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const auto* o0 = static_cast<const PhysicsObject*>(m->getBody0()->getUserPointer());
+        const auto* o1 = static_cast<const PhysicsObject*>(m->getBody1()->getUserPointer());
+        if (!o0 || !o1) continue;
+        if (!o0->UsesCompound() && !o1->UsesCompound()) {
+            Add(*m, *o0, *o1, -1);
+            continue;
+        }
+        for (int p = 0; p < m->getNumContacts(); ++p) Add(*m, *o0, *o1, p);
+    }
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const ContactEntry& a, const ContactEntry& b) { return a.key < b.key; });
+
+    current_.clear();
+    for (const ContactEntry& e : entries_)
+        if (current_.empty() || current_.back() != e.key) current_.push_back(e.key);
+
+    auto before = previous_.begin();
+    for (const ContactEntry& e : entries_) {
+        while (before != previous_.end() && *before < e.key) ++before;
+        if (before == previous_.end() || *before != e.key) fresh.push_back(e);
+    }
+    previous_.swap(current_);
+}
+
+void ContactTracker::Add(const btPersistentManifold& m, const PhysicsObject& o0, const PhysicsObject& o1, int point) {
+    const btManifoldPoint* pt = point >= 0 ? &m.getContactPoint(point) : nullptr;
+    Collider* c0 = o0.ColliderAt(pt ? pt->m_index0 : -1);
+    Collider* c1 = o1.ColliderAt(pt ? pt->m_index1 : -1);
+    if (!c0 || !c1 || c0 == c1) return;
+    const bool zeroFirst = c0->instanceId() < c1->instanceId();
+    const uint64_t lo = zeroFirst ? c0->instanceId() : c1->instanceId();
+    const uint64_t hi = zeroFirst ? c1->instanceId() : c0->instanceId();
+    entries_.push_back({(lo << 32) | hi, zeroFirst ? c0 : c1, zeroFirst ? c1 : c0, zeroFirst ? &o0 : &o1,
+                        zeroFirst ? &o1 : &o0, &m, point, zeroFirst});
+}
+
+}  // namespace engine
