@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// One message an SDK simulator sent, as a person inspecting the traffic reads it.
+struct OutboxRecord {
+    int64_t id = 0;          // order of arrival, from 1; given by the outbox
+    std::string time;        // wall clock, UTC, "2025-01-31T14:05:09.250Z"; stamped at Append when empty
+    std::string client;      // "GameAnalytics", "Firebase", ...
+    std::string kind;        // the client's kind of message: "design", "progression", "event", ...
+    std::string name;        // the event id or name
+    std::string parameters = "{}";  // a JSON value, usually an object
+};
+
+// Where the SDK simulators write what they would have sent: an append-only log that tools and
+// tests read back in arrival order. Main thread only.
+class EventOutbox {
+public:
+    static constexpr const char* kFileName = "outbox.db";
+
+    virtual ~EventOutbox() = default;
+
+    // The parameters are stored as given: the caller makes the JSON.
+    void Append(std::string_view client, std::string_view kind, std::string_view name,
+                std::string_view parametersJson = "{}");
+    void Append(OutboxRecord record);  // id is ignored; time kept when given
+
+    virtual std::vector<OutboxRecord> ReadAll() const = 0;  // in arrival order
+    virtual int64_t Count() const = 0;
+
+    // dataDir/outbox.db as a SqliteOutbox, and never fails to give an outbox. A file that is not
+    // a sound outbox is moved aside (outbox.db.corrupt-YYYYmmdd-HHMMSS, with its -wal/-shm) and a
+    // fresh one starts; a directory or file that cannot be created or written gives a
+    // MemoryOutbox. Either way one error line names the file and what happened to it.
+    static std::unique_ptr<EventOutbox> Open(const std::filesystem::path& dataDir);
+
+    static std::string WallClockStamp();  // now, in the form of OutboxRecord::time
+
+protected:
+    EventOutbox() = default;
+    EventOutbox(const EventOutbox&) = default;
+    EventOutbox& operator=(const EventOutbox&) = default;
+
+    virtual void Write(OutboxRecord& record) = 0;  // gives the id and keeps the record
+};
+
+}  // namespace engine
