@@ -23,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineBadOptions,
                                            BadCase{{"--seconds", "-1"}, "--seconds"},
                                            BadCase{{"--seconds", "2s"}, "got '2s'"},
                                            BadCase{{"--seed", "-3"}, "--seed"},
-                                           BadCase{{"--seed", "99999999999"}, "--seed"}));
+                                           BadCase{{"--seed", "99999999999"}, "--seed"}),
+                         [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLine, GoodOptionsAreRead) {
     const CommandLine cl =
