@@ -6,9 +6,8 @@
 
 namespace engine {
 
-// Named layers (0..31) and masks of them. A GameObject's `layer` is an index into this table;
-// masks are bit sets, 1 << layer. The built-in names are those authored content uses; more can
-// be named with Define.
+// Masks of named layers, over content's layer table (platform/content/Layers): a GameObject's
+// `layer` is an index 0..31 and a mask is a bit set of them, 1 << layer.
 class LayerMask {
 public:
     static constexpr int kLayerCount = 32;
@@ -26,11 +25,9 @@ public:
     // Mask of the named layers; an unknown name logs one warning and adds nothing.
     static int GetMask(std::initializer_list<std::string_view> names);
     static int GetMask(const std::vector<std::string>& names);
-    // Names a layer. Fails with one error line for an index outside 0..31 or a name already
-    // used by another layer; an empty name clears the slot.
+    // Names a free layer; an index outside 0..31, a taken slot or a name already in use logs
+    // one error and changes nothing.
     static bool Define(int layer, std::string name);
-    // Back to the built-in table.
-    static void ResetToDefaults();
 
     static constexpr int Bit(int layer) { return layer >= 0 && layer < kLayerCount ? int(1u << layer) : 0; }
     static constexpr bool Contains(int mask, int layer) { return (mask & Bit(layer)) != 0; }

@@ -5,7 +5,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/QueryTriggerInteraction.h"
-#include "platform/physics/Ray.h"
+#include "platform/math/Ray.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace engine {

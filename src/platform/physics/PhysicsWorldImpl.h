@@ -7,7 +7,7 @@
 #include "platform/physics/ContactReporter.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/QueryTriggerInteraction.h"
-#include "platform/physics/Ray.h"
+#include "platform/math/Ray.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/RayQuery.h"
 
