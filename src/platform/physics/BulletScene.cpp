@@ -5,7 +5,7 @@
 namespace engine {
 
 BulletScene::BulletScene()
-    : dispatcher_(&configuration_, rules_),
+    : dispatcher_(&configuration_),
       world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
       filter_(rules_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);

@@ -3,14 +3,14 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/CollisionRules.h"
-#include "platform/physics/FilteringDispatcher.h"
 #include "platform/physics/PairFilter.h"
 
 namespace engine {
 
 class PhysicsObject;
 
-// Owns Bullet's world, its broadphase, dispatcher and solver, wired to the pairing rules.
+// Owns Bullet's world, its broadphase, dispatcher and solver. The pairing rules act when a pair
+// enters the broadphase cache; anything that changes their verdict reinserts the objects.
 class BulletScene {
 public:
     BulletScene();
@@ -32,7 +32,7 @@ public:
 private:
     CollisionRules rules_;
     btDefaultCollisionConfiguration configuration_;
-    FilteringDispatcher dispatcher_;
+    btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;

@@ -23,8 +23,9 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEntry>&
         }
         for (int p = 0; p < m->getNumContacts(); ++p) Add(*m, *o0, *o1, p);
     }
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const ContactEntry& a, const ContactEntry& b) { return a.key < b.key; });
+    std::sort(entries_.begin(), entries_.end(), [](const ContactEntry& a, const ContactEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
 
     current_.clear();
     for (const ContactEntry& e : entries_)
@@ -46,7 +47,7 @@ void ContactTracker::Add(const btPersistentManifold& m, const PhysicsObject& o0,
     const bool zeroFirst = c0->instanceId() < c1->instanceId();
     const uint64_t lo = zeroFirst ? c0->instanceId() : c1->instanceId();
     const uint64_t hi = zeroFirst ? c1->instanceId() : c0->instanceId();
-    entries_.push_back({(lo << 32) | hi, zeroFirst ? c0 : c1, zeroFirst ? c1 : c0, zeroFirst ? &o0 : &o1,
+    entries_.push_back({(lo << 32) | hi, static_cast<uint32_t>(entries_.size()), zeroFirst ? c0 : c1, zeroFirst ? c1 : c0, zeroFirst ? &o0 : &o1,
                         zeroFirst ? &o1 : &o0, &m, point, zeroFirst});
 }
 

@@ -14,6 +14,7 @@ class PhysicsObject;
 // manifolds mix child shapes).
 struct ContactEntry {
     uint64_t key;             // the two collider ids, lower one first
+    uint32_t order;           // position in Bullet's manifold list, to keep sorting stable
     Collider* first;          // the collider with the lower id
     Collider* second;
     const PhysicsObject* firstObject;
