@@ -19,7 +19,11 @@ constexpr std::string_view kHaptics = "HAPTICS";
 constexpr std::string_view kChapterTutorial = "isChapterTutorial";
 constexpr std::string_view kFirstLaunch = "isFirstLaunch";
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
 
 }  // namespace
 
