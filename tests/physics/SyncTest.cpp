@@ -158,3 +158,22 @@ TEST(SyncTest, BodyThatDetectsNoCollisionsFallsThroughAndIsNotHit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SyncTest, StaticColliderReparentedUnderABodyJoinsIt) {
+    PhysicsScene s;
+    s.Ground();
+    GameObject* lid = s.StaticBox("Lid", {0, 2, 0}, {1, 1, 1});
+    GameObject* cart = s.Box("Cart", {0, 3, 0});
+    BodyOf(cart).SetIsKinematic(true);
+    s.Steps(5);
+    lid->transform().SetParent(&cart->transform());
+    BodyOf(cart).SetIsKinematic(false);
+    s.Seconds(3);
+    EXPECT_EQ(ColliderOf(lid).attachedRigidbody(), &BodyOf(cart));
+    EXPECT_NEAR(lid->transform().position().y, 0.5f, 0.03f);  // carried down, resting under the cart
+    EXPECT_NEAR(cart->transform().position().y, 1.5f, 0.03f);
+}
+
+}  // namespace

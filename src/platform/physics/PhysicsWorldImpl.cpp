@@ -144,6 +144,7 @@ void PhysicsWorldImpl::PushBody(PhysicsObject& o) {
 bool PhysicsWorldImpl::PushAlone(PhysicsObject& o) {
     Collider& c = *o.colliders.front();
     RefreshLayer(o, c.gameObject().layer);
+    if (c.transform().parent() != o.parent) return false;  // may have come under a body
     const ColliderPose pose = c.WorldPose();
     if (pose.scale != o.nodeScale) return false;
     if (pose.position != o.nodePosition || pose.rotation != o.nodeRotation) {
@@ -329,6 +330,7 @@ void PhysicsWorldImpl::PlaceAlone(Collider& c, Rigidbody* body) {
     o.nodePosition = pose.position;
     o.nodeRotation = pose.rotation;
     o.nodeScale = pose.scale;
+    o.parent = c.transform().parent();
     o.rawLayer = c.gameObject().layer;
     o.layer = CheckedLayer(o.rawLayer, c.gameObject());
     c.placedIn_ = &o;

@@ -65,7 +65,7 @@ private:
 
     void PushPoses();
     void PushBody(PhysicsObject& object);
-    bool PushAlone(PhysicsObject& object);  // false: its scale changed, place it again
+    bool PushAlone(PhysicsObject& object);  // false: rescaled or reparented, to be placed again
     void PullPoses();
     void RefreshLayer(PhysicsObject& object, int rawLayer);
     int CheckedLayer(int rawLayer, const GameObject& owner) const;

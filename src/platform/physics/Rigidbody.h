@@ -18,7 +18,10 @@ class PhysicsWorldImpl;
 // Puts its object under physics. The shape is every enabled, solid collider on the object and
 // on its children that have no Rigidbody of their own. Dynamic bodies move their nodes after
 // each step (and are teleported when game code moves the node between steps); kinematic
-// bodies follow their nodes, or MovePosition/MoveRotation, and push dynamic ones.
+// bodies follow their nodes, or MovePosition/MoveRotation, with the velocity of that motion,
+// and push dynamic ones. Where the colliders sit on the body is read when its set of colliders
+// changes (one added, enabled, disabled, resized or made a trigger) and when a kinematic body's
+// scale changes; moving a child collider's node on its own does not reshape the body.
 // Units: kg, metres, seconds; angular values in radians.
 class Rigidbody : public Component {
 public:
