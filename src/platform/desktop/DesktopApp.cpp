@@ -1,0 +1,132 @@
+#include "platform/desktop/DesktopApp.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlPointerBackend.h"
+#include "platform/input/InputSystem.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One run of the loop: what it owns and what it has seen.
+class AppLoop {
+public:
+    AppLoop(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
+
+    int Run(FrameReport* report) {
+        window_ = DesktopWindow::Open(options_.window);
+        if (!window_) return 1;
+        renderer_ = GlRenderer::Create(options_.renderer);
+        if (!renderer_) return 1;
+        window_->ApplyScreenSize();
+        InstallServices();
+        if (options_.onStart) options_.onStart(engine_);
+        const int frames = options_.reportFrames > 0 ? options_.reportFrames : options_.frames;
+        start_ = Clock::now();
+        Clock::time_point previous = start_;
+        for (int frame = 0; (frames <= 0 || frame < frames) && !quit_; ++frame) {
+            const Clock::time_point begin = Clock::now();
+            PollEvents();
+            const float real = static_cast<float>(Seconds(begin - previous));
+            previous = begin;
+            const float dt = options_.fixedStep || frame == 0 ? 1.0f / 60.0f
+                                                              : std::clamp(real, 0.0f, options_.maxFrameSeconds);
+            if (options_.beforeFrame) options_.beforeFrame(engine_, frame);
+            engine_.Tick(dt);
+            const Clock::time_point ticked = Clock::now();
+            renderer_->Draw(engine_.world(), window_->drawableSize(), Seconds(ticked - start_));
+            // Measuring waits for the GL, so the frame's drawing is counted where it happens.
+            if (report) glFinish();
+            const Clock::time_point drawn = Clock::now();
+            if (frame == frames - 1 && !options_.screenshotPath.empty()) shot_ = Screenshot::CaptureBackBuffer(window_->drawableSize());
+            window_->Swap();
+            CapFrameRate(begin);
+            if (report) report->Add(Seconds(Clock::now() - begin), Seconds(ticked - begin), Seconds(drawn - ticked));
+        }
+        if (report && options_.reportFrames > 0) {
+            const PixelSize size = window_->drawableSize();
+            Log::Info(report->Summary(size.width, size.height, window_->vsync()));
+        }
+        if (!options_.screenshotPath.empty() && !Screenshot::WritePng(options_.screenshotPath, shot_)) return 1;
+        return 0;
+    }
+
+private:
+    void InstallServices() {
+        if (options_.installPointer) {
+            auto backend = std::make_unique<SdlPointerBackend>();
+            pointer_ = backend.get();
+            engine_.GetSystem<InputSystem>().SetBackend(std::move(backend));
+        }
+    }
+
+    // The game may swap the input backend (autoplay); events then go nowhere.
+    SdlPointerBackend* LivePointer() {
+        InputSystem* input = engine_.FindSystem<InputSystem>();
+        return input && pointer_ && input->backend() == pointer_ ? pointer_ : nullptr;
+    }
+
+    void PollEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) quit_ = true;
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                window_->ApplyScreenSize();
+            if (SdlPointerBackend* pointer = LivePointer())
+                pointer->Handle(event, window_->windowSize(), window_->drawableSize());
+        }
+    }
+
+    // Without vsync, a game that asked for a frame rate gets it by waiting out the frame.
+    void CapFrameRate(Clock::time_point begin) {
+        const int fps = Application::targetFrameRate();
+        if (fps <= 0 || window_->vsync() || options_.reportFrames > 0 || !options_.screenshotPath.empty()) return;
+        const auto due = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        while (Clock::now() < due) SDL_Delay(1);
+    }
+
+    Engine& engine_;
+    const DesktopOptions& options_;
+    std::unique_ptr<DesktopWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;  // declared after the window: released while the context lives
+    SdlPointerBackend* pointer_ = nullptr;
+    Clock::time_point start_;
+    RgbImage shot_;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+int DesktopApp::Run(Engine& engine, const DesktopOptions& options, FrameReport* report) {
+    FrameReport own;
+    AppLoop loop(engine, options);
+    return loop.Run(report ? report : options.reportFrames > 0 ? &own : nullptr);
+}
+
+bool DesktopApp::DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+}  // namespace engine
