@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "PhysicsScene.h"
 #include "platform/content/Layers.h"
 #include "platform/core/Ref.h"
@@ -143,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(Near(rb.velocity(), Vec3::zero(), 0));
                      },
                      LogLevel::Error, "not a finite vector"},
+        BadInputCase{"NegativeDrag",
+                     [](PhysicsScene& s) {
+                         Rigidbody& rb = BodyOf(s.Ball("Ball", {0, 1, 0}));
+                         rb.SetDrag(-1);
+                         EXPECT_EQ(rb.drag(), 0);
+                     },
+                     LogLevel::Warning, "drag must be 0 or more"},
+        BadInputCase{"NotANumberRadius",
+                     [](PhysicsScene& s) {
+                         auto* ball = s.Ball("Ball", {0, 1, 0})->GetComponent<SphereCollider>();
+                         ball->SetRadius(std::nanf(""));
+                         EXPECT_EQ(ball->radius(), 0.5f);
+                     },
+                     LogLevel::Error, "SphereCollider::SetRadius on 'Ball'"},
+        BadInputCase{"InfiniteBoxSize",
+                     [](PhysicsScene& s) {
+                         s.StaticBox("Wall", {3, 0, 0}, Vec3::one())
+                             ->GetComponent<BoxCollider>()
+                             ->SetSize({1, std::numeric_limits<float>::infinity(), 1});
+                     },
+                     LogLevel::Error, "not a finite vector"},
+        BadInputCase{"MeshVertexNotFinite",
+                     [](PhysicsScene& s) {
+                         auto* m = s.h.Create("Rock")->AddComponent<MeshCollider>();
+                         EXPECT_FALSE(m->SetMesh({{0, 0, 0}, {1, std::nanf(""), 0}, {0, 1, 0}}, {0, 1, 2}));
+                     },
+                     LogLevel::Error, "vertex 1"},
         BadInputCase{"MeshNotWholeTriangles",
                      [](PhysicsScene& s) {
                          auto* m = s.h.Create("Rock")->AddComponent<MeshCollider>();

@@ -10,11 +10,13 @@
 namespace engine {
 
 void BoxCollider::SetCenter(Vec3 value) {
+    if (Rejects(value, "BoxCollider::SetCenter")) return;
     center_ = value;
     ShapeChanged();
 }
 
 void BoxCollider::SetSize(Vec3 value) {
+    if (Rejects(value, "BoxCollider::SetSize")) return;
     size_ = value;
     ShapeChanged();
 }

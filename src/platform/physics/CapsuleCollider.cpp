@@ -13,16 +13,19 @@
 namespace engine {
 
 void CapsuleCollider::SetCenter(Vec3 value) {
+    if (Rejects(value, "CapsuleCollider::SetCenter")) return;
     center_ = value;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetRadius(float value) {
+    if (Rejects(value, "CapsuleCollider::SetRadius")) return;
     radius_ = value;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float value) {
+    if (Rejects(value, "CapsuleCollider::SetHeight")) return;
     height_ = value;
     ShapeChanged();
 }

@@ -2,7 +2,11 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -59,6 +63,20 @@ void Collider::OnDisable() {
 void Collider::ShapeChanged() {
     shapeDirty_ = true;
     if (physics_ && (placedIn_ || queued_)) physics_->impl().MarkColliderDirty(*this);
+}
+
+bool Collider::Rejects(float value, const char* setter) const {
+    if (std::isfinite(value)) return false;
+    Log::Error(std::string(setter) + " on '" + gameObject().name + "': " + std::to_string(value) +
+               " is not a finite number; kept the previous value");
+    return true;
+}
+
+bool Collider::Rejects(Vec3 value, const char* setter) const {
+    if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z)) return false;
+    Log::Error(std::string(setter) + " on '" + gameObject().name + "': " + value.ToString() +
+               " is not a finite vector; kept the previous value");
+    return true;
 }
 
 btCollisionShape* Collider::EnsureShape(Vec3 scale, bool concaveAllowed) {

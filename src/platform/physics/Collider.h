@@ -64,6 +64,10 @@ protected:
 
     // Subclasses call this when a dimension changes: the shape is rebuilt before the next use.
     void ShapeChanged();
+    // Dimensions must be finite numbers: anything else logs one error naming the setter and the
+    // object, and the caller keeps its value.
+    bool Rejects(float value, const char* setter) const;
+    bool Rejects(Vec3 value, const char* setter) const;
 
 private:
     friend class PhysicsWorldImpl;

@@ -7,6 +7,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -25,6 +26,13 @@ bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangle
     if (triangles.size() % 3 != 0) {
         Log::Error(where + std::to_string(triangles.size()) + " triangle indices are not whole triangles; mesh not changed");
         return false;
+    }
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vec3 v = vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            Log::Error(where + "vertex " + std::to_string(i) + " " + v.ToString() + " is not finite; mesh not changed");
+            return false;
+        }
     }
     const int count = static_cast<int>(vertices.size());
     for (size_t i = 0; i < triangles.size(); ++i) {

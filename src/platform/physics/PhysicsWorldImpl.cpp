@@ -387,18 +387,12 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     }
 }
 
-void PhysicsWorldImpl::BuildBodyShape(PhysicsObject& o, Rigidbody& rb) {
-    struct Part {
-        btCollisionShape* shape;
-        Vec3 position;
-        Quat rotation;
-        float volume;
-    };
+std::vector<BodyPart> PhysicsWorldImpl::CollectParts(PhysicsObject& o, Rigidbody& rb) {
     const SceneNode& node = rb.transform();
     const Vec3 origin = node.position();
     const Quat inverse = node.rotation().Inverse();
     const bool dynamic = !rb.isKinematic_;
-    std::vector<Part> parts;
+    std::vector<BodyPart> parts;
     parts.reserve(o.colliders.size());
     for (Collider* c : o.colliders) {
         const ColliderPose pose = c->WorldPose();
@@ -410,21 +404,25 @@ void PhysicsWorldImpl::BuildBodyShape(PhysicsObject& o, Rigidbody& rb) {
         btCollisionShape* shape = c->EnsureShape(pose.scale, !dynamic);
         parts.push_back({shape, inverse * (pose.position - origin), inverse * pose.rotation, AabbVolume(*shape)});
     }
+    return parts;
+}
 
-    Vec3 com;
-    if (rb.customCenterOfMass_) {
-        com = rb.centerOfMass_;
-    } else if (!parts.empty()) {
-        float total = 0;
-        Vec3 weighted, plain;
-        for (const Part& p : parts) {
-            weighted += p.position * p.volume;
-            plain += p.position;
-            total += p.volume;
-        }
-        com = total > 0 ? weighted / total : plain / static_cast<float>(parts.size());
+Vec3 PhysicsWorldImpl::CentreOfMass(const std::vector<BodyPart>& parts, const Rigidbody& rb) {
+    if (rb.customCenterOfMass_) return rb.centerOfMass_;
+    if (parts.empty()) return Vec3::zero();
+    float total = 0;
+    Vec3 weighted, plain;
+    for (const BodyPart& p : parts) {
+        weighted += p.position * p.volume;
+        plain += p.position;
+        total += p.volume;
     }
+    return total > 0 ? weighted / total : plain / static_cast<float>(parts.size());
+}
 
+void PhysicsWorldImpl::BuildBodyShape(PhysicsObject& o, Rigidbody& rb) {
+    const std::vector<BodyPart> parts = CollectParts(o, rb);
+    const Vec3 com = CentreOfMass(parts, rb);
     btRigidBody& b = *o.body;
     b.setCollisionShape(o.empty.get());
     o.compound.reset();
@@ -433,15 +431,16 @@ void PhysicsWorldImpl::BuildBodyShape(PhysicsObject& o, Rigidbody& rb) {
         o.unitInertia = kNoInertiaShape;
         return;
     }
-    btCollisionShape* shape = nullptr;
-    const bool single = parts.size() == 1 && IsIdentity(parts[0].rotation) &&
-                        (rb.customCenterOfMass_ ? (parts[0].position - com).SqrMagnitude() < 1e-12f : true);
+    // One unturned collider with the centre of mass at its middle is the body's shape itself.
+    const BodyPart& first = parts.front();
+    const bool single = parts.size() == 1 && IsIdentity(first.rotation) &&
+                        (!rb.customCenterOfMass_ || (first.position - com).SqrMagnitude() < 1e-12f);
+    btCollisionShape* shape = first.shape;
     if (single) {
-        shape = parts[0].shape;
-        o.com = parts[0].position;
+        o.com = first.position;
     } else {
         o.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
-        for (const Part& p : parts) o.compound->addChildShape(ToBt(p.position - com, p.rotation), p.shape);
+        for (const BodyPart& p : parts) o.compound->addChildShape(ToBt(p.position - com, p.rotation), p.shape);
         shape = o.compound.get();
     }
     b.setCollisionShape(shape);

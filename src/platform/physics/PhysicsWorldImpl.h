@@ -2,6 +2,7 @@
 // Engine-internal: the state behind PhysicsWorld, and the hooks colliders and bodies call.
 #include <vector>
 
+#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/physics/BulletScene.h"
 #include "platform/physics/ContactReporter.h"
@@ -18,6 +19,14 @@ class Engine;
 class PhysicsObject;
 class Rigidbody;
 class SceneNode;
+
+// A collider's shape where it sits on its body, in the body node's frame.
+struct BodyPart {
+    btCollisionShape* shape;
+    Vec3 position;
+    Quat rotation;
+    float volume;
+};
 
 // Changes to colliders and bodies are queued and applied before the next step or query
 // (SyncStructure); anything whose shape is about to change leaves the Bullet world at once, so
@@ -60,6 +69,8 @@ private:
     void Unplace(Collider& collider);
     void RebuildBody(Rigidbody& body);
     void BuildBodyShape(PhysicsObject& object, Rigidbody& body);
+    std::vector<BodyPart> CollectParts(PhysicsObject& object, Rigidbody& body);
+    static Vec3 CentreOfMass(const std::vector<BodyPart>& parts, const Rigidbody& body);
     void MarkSubtree(SceneNode& node, const Rigidbody& body);
     void ReinsertAll();
 

@@ -86,12 +86,22 @@ void Rigidbody::SetMass(float kilograms) {
 }
 
 void Rigidbody::SetDrag(float value) {
-    drag_ = std::isfinite(value) && value > 0 ? value : 0.0f;
+    if (!(value >= 0) || !std::isfinite(value)) {
+        Log::Warning("Rigidbody::SetDrag on '" + gameObject().name + "': drag must be 0 or more, got " +
+                     std::to_string(value) + "; keeping " + std::to_string(drag_));
+        return;
+    }
+    drag_ = value;
     if (object_) ApplyDamping(Time::fixedDeltaTime());
 }
 
 void Rigidbody::SetAngularDrag(float value) {
-    angularDrag_ = std::isfinite(value) && value > 0 ? value : 0.0f;
+    if (!(value >= 0) || !std::isfinite(value)) {
+        Log::Warning("Rigidbody::SetAngularDrag on '" + gameObject().name + "': drag must be 0 or more, got " +
+                     std::to_string(value) + "; keeping " + std::to_string(angularDrag_));
+        return;
+    }
+    angularDrag_ = value;
     if (object_) ApplyDamping(Time::fixedDeltaTime());
 }
 

@@ -32,7 +32,7 @@ public:
     void SetMass(float kilograms);  // must be > 0: anything else logs one warning and is ignored
     // Linear drag: each step the velocity is divided by (1 + drag * dt). Same for angular.
     float drag() const { return drag_; }
-    void SetDrag(float value);
+    void SetDrag(float value);  // 0 or more: anything else logs one warning and is ignored
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float value);
     bool useGravity() const { return useGravity_; }

@@ -9,11 +9,13 @@
 namespace engine {
 
 void SphereCollider::SetCenter(Vec3 value) {
+    if (Rejects(value, "SphereCollider::SetCenter")) return;
     center_ = value;
     ShapeChanged();
 }
 
 void SphereCollider::SetRadius(float value) {
+    if (Rejects(value, "SphereCollider::SetRadius")) return;
     radius_ = value;
     ShapeChanged();
 }
