@@ -56,7 +56,7 @@ PhysicsObject& Rigidbody::Object() {
 }
 
 void Rigidbody::SyncIfNeeded() {
-    if (physics_ && queued_) physics_->impl().SyncStructure();
+    if (physics_) physics_->impl().SyncStructure();  // colliders waiting to join may move the centre
 }
 
 bool Rigidbody::Reject(Vec3 v, const char* operation) const {

@@ -82,8 +82,9 @@ public:
     bool IsSleeping() const;
 
     // For engine modules that build on Bullet (joints): the Bullet body, made on first use and
-    // kept for the component's life. Its frame stands at worldCenterOfMass() with the node's
-    // rotation; it is in the Bullet world while the component is enabled.
+    // kept for the component's life, with the colliders known so far. Its frame stands at
+    // worldCenterOfMass() with the node's rotation; it is in the Bullet world while the component
+    // is enabled. Constraints on it must be removed before the component is destroyed.
     btRigidBody* bulletBody();
 
     void OnEnable() override;
