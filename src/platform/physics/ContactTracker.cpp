@@ -1,6 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsObject.h"
@@ -23,18 +24,20 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEntry>&
         }
         for (int p = 0; p < m->getNumContacts(); ++p) Add(*m, *o0, *o1, p);
     }
-    std::sort(entries_.begin(), entries_.end(), [](const ContactEntry& a, const ContactEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.order < b.order;
-    });
-
+    // Most steps start no pair: sort bare keys, and only the entries of fresh pairs.
     current_.clear();
-    for (const ContactEntry& e : entries_)
-        if (current_.empty() || current_.back() != e.key) current_.push_back(e.key);
-
-    auto before = previous_.begin();
-    for (const ContactEntry& e : entries_) {
-        while (before != previous_.end() && *before < e.key) ++before;
-        if (before == previous_.end() || *before != e.key) fresh.push_back(e);
+    for (const ContactEntry& e : entries_) current_.push_back(e.key);
+    std::sort(current_.begin(), current_.end());
+    current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+    freshKeys_.clear();
+    std::set_difference(current_.begin(), current_.end(), previous_.begin(), previous_.end(),
+                        std::back_inserter(freshKeys_));
+    if (!freshKeys_.empty()) {
+        for (const ContactEntry& e : entries_)
+            if (std::binary_search(freshKeys_.begin(), freshKeys_.end(), e.key)) fresh.push_back(e);
+        std::sort(fresh.begin(), fresh.end(), [](const ContactEntry& a, const ContactEntry& b) {
+            return a.key != b.key ? a.key < b.key : a.order < b.order;
+        });
     }
     previous_.swap(current_);
 }

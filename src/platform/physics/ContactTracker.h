@@ -38,6 +38,7 @@ private:
     std::vector<ContactEntry> entries_;
     std::vector<uint64_t> previous_;
     std::vector<uint64_t> current_;
+    std::vector<uint64_t> freshKeys_;
 };
 
 }  // namespace engine
