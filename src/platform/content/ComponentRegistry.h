@@ -1,5 +1,6 @@
 #pragma once
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +50,19 @@ public:
         TypeInfo& info = Add(std::move(name), typeid(T));
         info.createRecord = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
         return Builder<T>(info);
+    }
+
+    // An asset type that is not a JSON record: `load` makes it from the file of `extension` that
+    // its name stands for (".wav"), or from the name alone (built-ins) when `extension` is "".
+    // Fields of type AssetRef<T> then name such assets as they name records.
+    template <class T>
+    void RegisterAsset(std::string name, std::string extension,
+                       std::function<std::shared_ptr<const T>(const AssetSource&, std::string& error)> load) {
+        TypeInfo& info = Add(std::move(name), typeid(T));
+        info.assetExtension = std::move(extension);
+        info.loadAsset = [load = std::move(load)](const AssetSource& source, std::string& error) {
+            return std::shared_ptr<const void>(load(source, error));
+        };
     }
 
     const TypeInfo* Find(std::string_view name) const;

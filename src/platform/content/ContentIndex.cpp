@@ -9,19 +9,24 @@ void ContentIndex::Scan(const std::filesystem::path& root) {
     std::error_code ec;
     auto it = std::filesystem::recursive_directory_iterator(root, std::filesystem::directory_options::skip_permission_denied, ec);
     for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        if (!it->is_regular_file(ec) || !it->path().has_extension()) continue;
+        NameTable& names = byExtension_[it->path().extension().string()];
         std::filesystem::path relative = it->path().lexically_relative(root);
         relative.replace_extension();
         const std::string name = relative.generic_string();
-        byPath_[name] = it->path();
-        byStem_[relative.filename().string()].push_back(name);
+        names.byPath[name] = it->path();
+        names.byStem[relative.filename().string()].push_back(name);
     }
 }
 
-std::optional<std::filesystem::path> ContentIndex::Find(std::string_view name, std::string* why) const {
-    if (auto it = byPath_.find(name); it != byPath_.end()) return it->second;
-    auto stem = byStem_.find(name);
-    if (stem == byStem_.end()) return std::nullopt;
+std::optional<std::filesystem::path> ContentIndex::Find(std::string_view name, std::string_view extension,
+                                                        std::string* why) const {
+    auto kind = byExtension_.find(extension);
+    if (kind == byExtension_.end()) return std::nullopt;
+    const NameTable& names = kind->second;
+    if (auto it = names.byPath.find(name); it != names.byPath.end()) return it->second;
+    auto stem = names.byStem.find(name);
+    if (stem == names.byStem.end()) return std::nullopt;
     if (stem->second.size() > 1) {
         if (why) {
             *why = "the name \"" + std::string(name) + "\" is ambiguous (";
@@ -30,7 +35,7 @@ std::optional<std::filesystem::path> ContentIndex::Find(std::string_view name, s
         }
         return std::nullopt;
     }
-    return byPath_.find(stem->second.front())->second;
+    return names.byPath.find(stem->second.front())->second;
 }
 
 std::string ContentIndex::Label(const std::filesystem::path& file) const {
@@ -39,7 +44,8 @@ std::string ContentIndex::Label(const std::filesystem::path& file) const {
 
 std::vector<std::string> ContentIndex::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, path] : byPath_) names.push_back(name);
+    if (auto json = byExtension_.find(".json"); json != byExtension_.end())
+        for (const auto& [name, path] : json->second.byPath) names.push_back(name);
     return names;
 }
 

@@ -24,6 +24,9 @@ public:
     const std::string& file() const { return file_; }
 
     int scope = 0;  // node index of the template root that paths in the value being read start from
+    // True while a template is checked: values go into detached stand-ins of its components, so
+    // fields that act on their object (TypeBuilder::Property) only read and check.
+    bool checkOnly = false;
 
     // Location tracking. Push fails (and returns false) past a nesting depth no designer writes.
     bool Push(std::string_view key);

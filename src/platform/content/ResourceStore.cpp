@@ -1,5 +1,7 @@
 #include "platform/content/ResourceStore.h"
 
+#include <optional>
+
 #include "platform/content/CheckResolver.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/JsonFile.h"
@@ -130,6 +132,7 @@ std::shared_ptr<const void> ResourceStore::LoadAssetFor(std::type_index type, st
     Sync();
     const std::string key(name);
     const TypeInfo* info = registry_.Find(type);
+    if (info && info->loadAsset) return LoadMadeAsset(*info, name, failure, sources);
     if (!info || info->IsComponent()) {
         failure = {"the asset type asked for \"" + key + "\" is not a registered record", false};
         return nullptr;
@@ -153,6 +156,39 @@ std::shared_ptr<const void> ResourceStore::LoadAssetFor(std::type_index type, st
     loading_.pop_back();
     if (!data) return nullptr;
     assets_[key] = {type, data, stamps};
+    if (sources) sources->insert(sources->end(), stamps.begin(), stamps.end());
+    return data;
+}
+
+std::shared_ptr<const void> ResourceStore::LoadMadeAsset(const TypeInfo& info, std::string_view name,
+                                                         LoadFailure& failure, std::vector<FileStamp>* sources) {
+    const std::string key(name);
+    std::optional<std::filesystem::path> file;
+    std::string why;
+    if (!info.assetExtension.empty()) {
+        file = index_.Find(name, info.assetExtension, &why);
+        std::error_code ec;
+        if (file && !std::filesystem::is_regular_file(*file, ec)) file.reset();
+        if (!file && !why.empty()) {
+            assets_.erase(key);
+            failure = {why, false};
+            return nullptr;
+        }
+    }
+    if (auto it = assets_.find(key); it != assets_.end() && it->second.type == info.type && Fresh(it->second.sources)) {
+        if (sources) sources->insert(sources->end(), it->second.sources.begin(), it->second.sources.end());
+        return it->second.data;
+    }
+    std::vector<FileStamp> stamps;
+    if (file) stamps.push_back(FileStamp::Of(*file));
+    // Unplaced: the reference that asked for it says where, and the loader's line says what.
+    auto data = info.loadAsset(AssetSource{name, file ? &*file : nullptr, file ? index_.Label(*file) : ""}, why);
+    if (!data) {
+        assets_.erase(key);
+        failure = {why.empty() ? "the " + info.name + " \"" + key + "\" could not be made" : why, false};
+        return nullptr;
+    }
+    assets_[key] = {info.type, data, stamps};
     if (sources) sources->insert(sources->end(), stamps.begin(), stamps.end());
     return data;
 }

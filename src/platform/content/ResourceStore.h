@@ -15,6 +15,7 @@
 namespace engine {
 
 class ComponentRegistry;
+struct TypeInfo;
 
 // The content of one engine: the folder's names, parsed templates and loaded assets. Parsed
 // templates are cached and reused while none of their files changed on disk; every load still
@@ -63,6 +64,8 @@ private:
     static bool Fresh(const std::vector<FileStamp>& sources);
     bool InCycle(const std::filesystem::path& file, std::string_view name, std::string_view what, LoadFailure& failure) const;
     std::shared_ptr<const TemplateData> Resolve(const Prefab& prefab);
+    std::shared_ptr<const void> LoadMadeAsset(const TypeInfo& info, std::string_view name, LoadFailure& failure,
+                                              std::vector<FileStamp>* sources);
     std::shared_ptr<const void> ReadAsset(std::type_index type, const std::filesystem::path& file, LoadFailure& failure);
 
     Engine& engine_;

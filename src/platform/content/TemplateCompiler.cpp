@@ -265,6 +265,7 @@ bool TemplateCompiler::CheckFields() {
         ReadContext ctx(registry_, resolver, file_);
         ctx.SetBase(s.pointer);
         ctx.scope = s.scope;
+        ctx.checkOnly = true;
         if (!s.field->read(s.value, c.type->target(c.type->Scratch()), ctx))
             return resolver.nestedFailure().empty() ? Fail({ctx.Error(), true}) : Fail({resolver.nestedFailure(), true});
     }

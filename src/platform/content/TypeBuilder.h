@@ -1,6 +1,9 @@
 #pragma once
 #include <concepts>
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/content/FieldIO.h"
 #include "platform/content/TypeInfo.h"
@@ -19,10 +22,7 @@ public:
     template <class M, class B>
         requires(std::same_as<T, B> || std::derived_from<T, B>)
     TypeBuilder& Field(std::string name, M B::*member) {
-        if (info_.FindField(name)) {
-            Log::Error("content: " + info_.name + " declares the field \"" + name + "\" twice");
-            return *this;
-        }
+        if (!NewName(name)) return *this;
         info_.fields.push_back(FieldInfo{
             std::move(name),
             [member](const nlohmann::json& j, void* owner, ReadContext& ctx) {
@@ -30,6 +30,36 @@ public:
             },
             [member](const void* owner, WriteContext& ctx) {
                 return FieldIO<M>::Write(static_cast<const T*>(owner)->*member, ctx);
+            }});
+        return *this;
+    }
+
+    // A field read and written through the type's accessors, for values it keeps private or must
+    // react to (a collider rebuilds its shape):
+    //   .Property("mass", &Rigidbody::mass, &Rigidbody::SetMass, [](float kg) { return kg > 0 ? "" : "..."; })
+    // `get` and `set` are members or callables taking the instance; `check` says what is wrong
+    // with an authored value ("" when nothing). The value is read whole, not merged into the
+    // current one. While a template is checked (ctx.checkOnly) `set` is not called, so it may use
+    // the component's object.
+    template <class Get, class Set>
+    TypeBuilder& Property(std::string name, Get get, Set set) {
+        return Property(std::move(name), std::move(get), std::move(set), [](const auto&) { return std::string(); });
+    }
+    template <class Get, class Set, class Check>
+    TypeBuilder& Property(std::string name, Get get, Set set, Check check) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+        if (!NewName(name)) return *this;
+        info_.fields.push_back(FieldInfo{
+            std::move(name),
+            [set, check](const nlohmann::json& j, void* owner, ReadContext& ctx) {
+                V value{};
+                if (!FieldIO<V>::Read(j, value, ctx)) return false;
+                if (const std::string why = check(std::as_const(value)); !why.empty()) return ctx.Fail(why);
+                if (!ctx.checkOnly) std::invoke(set, *static_cast<T*>(owner), std::move(value));
+                return true;
+            },
+            [get](const void* owner, WriteContext& ctx) {
+                return FieldIO<V>::Write(std::invoke(get, *static_cast<const T*>(owner)), ctx);
             }});
         return *this;
     }
@@ -57,6 +87,12 @@ public:
     }
 
 private:
+    bool NewName(const std::string& name) const {
+        if (!info_.FindField(name)) return true;
+        Log::Error("content: " + info_.name + " declares the field \"" + name + "\" twice");
+        return false;
+    }
+
     TypeInfo& info_;
     const TypeInfo* (*findBase_)(const void*, std::type_index);
     const void* registry_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -23,7 +24,15 @@ struct FieldInfo {
     std::function<nlohmann::json(const void* owner, WriteContext& ctx)> write;
 };
 
-// A registered component type or plain record with its field list.
+// What an asset loader is asked for: the name, and the file of the type's extension that the
+// name stands for under the content folder (null when there is none, or the type has no files).
+struct AssetSource {
+    std::string_view name;
+    const std::filesystem::path* file = nullptr;
+    std::string label;  // the file as messages name it ("audio/Hit1.wav"); "" without a file
+};
+
+// A registered component type, plain record or asset type with its field list.
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -31,6 +40,10 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;    // components only
     std::function<void*(Component&)> target;               // the component as the registered type
     std::function<std::shared_ptr<void>()> createRecord;   // records only (data assets, nested values)
+    // Assets that are not JSON records (sounds, built-in meshes) are made by the module that owns
+    // the type. On failure the loader returns null with one line in `error`.
+    std::function<std::shared_ptr<const void>(const AssetSource& source, std::string& error)> loadAsset;
+    std::string assetExtension;  // ".wav": the files loadAsset reads; "" when it reads none
 
     bool IsComponent() const { return static_cast<bool>(create); }
     const FieldInfo* FindField(std::string_view fieldName) const;
