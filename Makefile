@@ -5,7 +5,9 @@ JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES   := build-essential cmake pkg-config git \
               libgtest-dev libgmock-dev libbenchmark-dev \
-              libsqlite3-dev nlohmann-json3-dev libbullet-dev
+              libsqlite3-dev nlohmann-json3-dev libbullet-dev \
+              libsdl2-dev libsdl2-mixer-dev libglew-dev libgl-dev libgl1-mesa-dri libfreetype-dev \
+              libstb-dev fonts-noto-cjk xvfb xauth
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS  ?= 600
 PLAY_ARGS  ?=
@@ -13,6 +15,7 @@ PLAY_ARGS  ?=
 .PHONY: play test bench fuzz deps build configure clean
 
 play: build
+	@[ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || echo "make play: no display (DISPLAY and WAYLAND_DISPLAY unset): a window needs one; xvfb-run -a make play gives a virtual one"
 	$(BUILD)/app/ragrail $(PLAY_ARGS)
 
 test: build

@@ -9,6 +9,7 @@
 #include "examples/PrimitiveMeshes.h"
 #include "examples/Spinner.h"
 #include "examples/Swayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneNode.h"
@@ -171,8 +172,10 @@ void AddUi(World& world) {
     button->AddComponent<Button>();
     GameObject* label = UiNode(world, "PlayLabel", button, RectLayout::Stretch());
     AddText(label, "开始", 52);
+    button->AddComponent<AudioSource>()->volume = 0.6f;
     auto* counter = button->AddComponent<ClickCounter>();
     counter->label = label;
+    counter->sound = ClickCounter::Blip();
     button->GetComponent<Button>()->onClick.AddListener(counter, &ClickCounter::OnClick);
 }
 

@@ -12,7 +12,8 @@ namespace demo {
 
 // A small scene that shows every kind of thing the desktop renderer draws: a sky, a ground, lit
 // boxes and a capsule, a skinned column swaying, a zig-zag line, a particle burst, and a
-// canvas with a top bar titled "关卡 1", a progress bar, a count-down ring and a button.
+// canvas with a top bar titled "关卡 1", a progress bar, a count-down ring and a button that
+// blips, flashes the border (a haptic pulse) and counts its taps.
 // Dragging anywhere off the UI draws a stick from the capsule to the pointer.
 class DemoScene {
 public:

@@ -15,6 +15,10 @@
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlPointerBackend.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/desktop/MixerAudioBackend.h"
+#include "platform/desktop/ScreenPulseHapticBackend.h"
+#include "platform/haptics/HapticsSystem.h"
 #include "platform/input/InputSystem.h"
 
 namespace engine {
@@ -28,6 +32,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 class AppLoop {
 public:
     AppLoop(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
+    ~AppLoop() { RemoveServices(); }
 
     int Run(FrameReport* report) {
         window_ = DesktopWindow::Open(options_.window);
@@ -35,11 +40,11 @@ public:
         renderer_ = GlRenderer::Create(options_.renderer);
         if (!renderer_) return 1;
         window_->ApplyScreenSize();
+        start_ = Clock::now();
         InstallServices();
         if (options_.onStart) options_.onStart(engine_);
         const int frames = options_.reportFrames > 0 ? options_.reportFrames : options_.frames;
-        start_ = Clock::now();
-        Clock::time_point previous = start_;
+        Clock::time_point previous = Clock::now();
         for (int frame = 0; (frames <= 0 || frame < frames) && !quit_; ++frame) {
             const Clock::time_point begin = Clock::now();
             PollEvents();
@@ -74,6 +79,28 @@ private:
             pointer_ = backend.get();
             engine_.GetSystem<InputSystem>().SetBackend(std::move(backend));
         }
+        if (options_.installAudio && MixerAudioBackend::Install(engine_))
+            mixer_ = &engine_.GetSystem<AudioSystem>().backend();
+        if (options_.installHaptics) {
+            auto backend = std::make_unique<ScreenPulseHapticBackend>(renderer_->flash(),
+                                                                      [this] { return Seconds(Clock::now() - start_); });
+            haptics_ = backend.get();
+            engine_.GetSystem<HapticsSystem>().SetBackend(std::move(backend));
+        }
+    }
+
+    // The engine outlives the window: backends that need the window, the GL or the device go,
+    // and the recorders come back (unless the game has already put its own in).
+    void RemoveServices() {
+        if (auto* input = engine_.FindSystem<InputSystem>(); input && pointer_ && input->backend() == pointer_)
+            input->SetBackend(nullptr);
+        if (auto* audio = engine_.FindSystem<AudioSystem>(); audio && mixer_ && &audio->backend() == mixer_)
+            audio->SetBackend(nullptr);
+        if (auto* haptics = engine_.FindSystem<HapticsSystem>(); haptics && haptics_ && &haptics->backend() == haptics_)
+            haptics->SetBackend(nullptr);
+        pointer_ = nullptr;
+        mixer_ = nullptr;
+        haptics_ = nullptr;
     }
 
     // The game may swap the input backend (autoplay); events then go nowhere.
@@ -107,6 +134,8 @@ private:
     std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;  // declared after the window: released while the context lives
     SdlPointerBackend* pointer_ = nullptr;
+    AudioBackend* mixer_ = nullptr;
+    HapticBackend* haptics_ = nullptr;
     Clock::time_point start_;
     RgbImage shot_;
     bool quit_ = false;
