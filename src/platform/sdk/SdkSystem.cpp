@@ -15,6 +15,7 @@ void SdkSystem::SetOutbox(std::shared_ptr<EventOutbox> outbox) {
     outbox_ = outbox ? std::move(outbox) : std::make_shared<MemoryOutbox>();
     if (gameAnalyticsSimulator_) gameAnalyticsSimulator_->SetOutbox(outbox_);
     if (firebaseSimulator_) firebaseSimulator_->SetOutbox(outbox_);
+    if (maxMediationSimulator_) maxMediationSimulator_->SetOutbox(outbox_);
 }
 
 void SdkSystem::SetGameAnalytics(std::unique_ptr<GameAnalyticsClient> client) {
@@ -27,6 +28,11 @@ void SdkSystem::SetFirebase(std::unique_ptr<FirebaseClient> client) {
     firebaseSimulator_ = nullptr;
 }
 
+void SdkSystem::SetMaxMediation(std::unique_ptr<MaxMediationClient> client) {
+    maxMediation_ = std::move(client);
+    maxMediationSimulator_ = nullptr;
+}
+
 GameAnalyticsClient& SdkSystem::gameAnalytics() {
     if (!gameAnalytics_) UseGameAnalyticsSimulator({});
     return *gameAnalytics_;
@@ -35,6 +41,11 @@ GameAnalyticsClient& SdkSystem::gameAnalytics() {
 FirebaseClient& SdkSystem::firebase() {
     if (!firebase_) UseFirebaseSimulator({});
     return *firebase_;
+}
+
+MaxMediationClient& SdkSystem::maxMediation() {
+    if (!maxMediation_) UseMaxMediationSimulator({});
+    return *maxMediation_;
 }
 
 GameAnalyticsSimulator& SdkSystem::UseGameAnalyticsSimulator(GameAnalyticsSimulatorOptions options) {
@@ -49,6 +60,13 @@ FirebaseSimulator& SdkSystem::UseFirebaseSimulator(FirebaseSimulatorOptions opti
     firebaseSimulator_ = simulator.get();
     firebase_ = std::move(simulator);
     return *firebaseSimulator_;
+}
+
+MaxMediationSimulator& SdkSystem::UseMaxMediationSimulator(MaxMediationSimulatorOptions options) {
+    auto simulator = std::make_unique<MaxMediationSimulator>(dispatcher_, outbox_, options);
+    maxMediationSimulator_ = simulator.get();
+    maxMediation_ = std::move(simulator);
+    return *maxMediationSimulator_;
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "platform/sdk/GameAnalyticsClient.h"
 #include "platform/sdk/GameAnalyticsSimulator.h"
 #include "platform/sdk/MainThreadDispatcher.h"
+#include "platform/sdk/MaxMediationClient.h"
+#include "platform/sdk/MaxMediationSimulator.h"
 
 namespace engine {
 
@@ -28,13 +30,16 @@ public:
 
     GameAnalyticsClient& gameAnalytics();
     FirebaseClient& firebase();
+    MaxMediationClient& maxMediation();
 
     // Replaces the client with a fresh simulator on these options, writing to the current outbox.
     GameAnalyticsSimulator& UseGameAnalyticsSimulator(GameAnalyticsSimulatorOptions options);
     FirebaseSimulator& UseFirebaseSimulator(FirebaseSimulatorOptions options);
+    MaxMediationSimulator& UseMaxMediationSimulator(MaxMediationSimulatorOptions options);
     // Replaces the client with another implementation (a real binding); null means a default simulator.
     void SetGameAnalytics(std::unique_ptr<GameAnalyticsClient> client);
     void SetFirebase(std::unique_ptr<FirebaseClient> client);
+    void SetMaxMediation(std::unique_ptr<MaxMediationClient> client);
 
     void PollInput() override { dispatcher_.Pump(); }
 
@@ -43,8 +48,10 @@ private:
     std::shared_ptr<EventOutbox> outbox_;
     std::unique_ptr<GameAnalyticsClient> gameAnalytics_;
     std::unique_ptr<FirebaseClient> firebase_;
+    std::unique_ptr<MaxMediationClient> maxMediation_;
     GameAnalyticsSimulator* gameAnalyticsSimulator_ = nullptr;  // gameAnalytics_ when this system made it
     FirebaseSimulator* firebaseSimulator_ = nullptr;
+    MaxMediationSimulator* maxMediationSimulator_ = nullptr;
 };
 
 }  // namespace engine
