@@ -1,10 +1,12 @@
 // The front end's command-line options, its frame report and the haptic border flash.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/BorderFlash.h"
+#include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/FrameReport.h"
 #include "platform/desktop/ScreenPulseHapticBackend.h"
@@ -119,6 +121,21 @@ TEST(ScreenPulseHaptics, EveryPulseFlashesTheBorderHeavierIsStronger) {
         EXPECT_GT(feel.seconds, 0) << EnumName(p);
         EXPECT_LE(feel.seconds, 0.3f) << EnumName(p) << " is a brief pulse";
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DesktopDisplay, NoDisplayNamedMeansNoWindow) {
+    const char* x11 = std::getenv("DISPLAY");
+    const std::string saved = x11 ? x11 : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_FALSE(DesktopApp::DisplayAvailable());
+    if (x11) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace

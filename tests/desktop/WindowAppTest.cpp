@@ -157,6 +157,8 @@ TEST(WindowApp, FrameReportCoversTheFramesAsked) {
     EXPECT_TRUE(capture.Contains("Frame report: 12 frames at 720 x 1280, vsync off"));
 }
 
+TEST(WindowApp, DisplayIsAvailableUnderXvfb) { EXPECT_TRUE(DesktopApp::DisplayAvailable()) << test::kNoWindow; }
+
 TEST(WindowApp, EngineGetsItsRecordersBackWhenTheWindowCloses) {
     Engine engine;
     ASSERT_EQ(DesktopApp::Run(engine, DemoOptions(2)), 0) << test::kNoWindow;

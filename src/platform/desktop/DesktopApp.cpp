@@ -62,7 +62,9 @@ public:
             if (frame == frames - 1 && !options_.screenshotPath.empty()) shot_ = Screenshot::CaptureBackBuffer(window_->drawableSize());
             window_->Swap();
             CapFrameRate(begin);
-            if (report) report->Add(Seconds(Clock::now() - begin), Seconds(ticked - begin), Seconds(drawn - ticked));
+            if (report)
+                report->Add(Seconds(Clock::now() - begin), Seconds(ticked - begin), Seconds(drawn - ticked),
+                            renderer_->stats().bakeSeconds);
         }
         if (report && options_.reportFrames > 0) {
             const PixelSize size = window_->drawableSize();

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-void FrameReport::Add(double frameSeconds, double tickSeconds, double drawSeconds) {
+void FrameReport::Add(double frameSeconds, double tickSeconds, double drawSeconds, double bakeSeconds) {
+    bake_.push_back(bakeSeconds);
     frame_.push_back(frameSeconds);
     tick_.push_back(tickSeconds);
     draw_.push_back(drawSeconds);
@@ -31,9 +32,9 @@ std::string FrameReport::Summary(int width, int height, bool vsync) const {
     char line[256];
     std::snprintf(line, sizeof line,
                   "Frame report: %d frames at %d x %d, vsync %s: median frame %.2f ms (%.1f fps), "
-                  "median tick %.2f ms, median draw %.2f ms, drawing %.0f%% of frame time",
+                  "median tick %.2f ms, median draw %.2f ms (skin bake %.3f ms), drawing %.0f%% of frame time",
                   frames(), width, height, vsync ? "on" : "off", MedianFrameMs(),
-                  MedianFrameMs() > 0 ? 1000.0 / MedianFrameMs() : 0.0, MedianTickMs(), MedianDrawMs(),
+                  MedianFrameMs() > 0 ? 1000.0 / MedianFrameMs() : 0.0, MedianTickMs(), MedianDrawMs(), MedianBakeMs(),
                   DrawShare() * 100.0);
     return line;
 }
