@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioClipAssets.h"
 #include "audio/ClipSets.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundsData.h"
@@ -48,8 +47,7 @@ protected:
             return s;
         };
         AudioSource* music = source("Music", true);
-        std::string why;
-        music->clip = AudioClipAssets::Load("audio/Music", why);
+        music->clip = Resources::LoadAsset<AudioClip>("audio/Music").shared();
         AudioSource* effects = source("Effects", false);
         AudioSource* weapon = source("Weapon", true);
         SoundManager* manager = root->AddComponent<SoundManager>();
@@ -85,10 +83,9 @@ TEST_F(SoundManagerTest, TheShippedTableHasAClipNamedAfterEveryNamedClipType) {
 }
 
 TEST_F(SoundManagerTest, TheFirstRowOfATypeWins) {
-    std::string why;
     SoundsData table;
-    table.audioClips = {{ClipType::Ouch, AudioClipAssets::Load("audio/Wheee", why)},
-                        {ClipType::Ouch, AudioClipAssets::Load("audio/Ouch", why)}};
+    table.audioClips = {{ClipType::Ouch, Resources::LoadAsset<AudioClip>("audio/Wheee")},
+                        {ClipType::Ouch, Resources::LoadAsset<AudioClip>("audio/Ouch")}};
     ASSERT_NE(table.GetSoundClip(ClipType::Ouch), nullptr);
     EXPECT_EQ(table.GetSoundClip(ClipType::Ouch)->name(), "Wheee");
 }
@@ -256,7 +253,7 @@ TEST_F(SoundManagerTest, TheFirstManagerStaysAndTheNextSceneManagerTakesOverOnce
     EXPECT_EQ(SoundManager::Instance, third);
 }
 
-TEST_F(SoundManagerTest, AClipNameThatIsNotAWavInContentFailsTheLoadWithItsPlace) {
+TEST_F(SoundManagerTest, AClipThatIsNoWavOrNotInContentFailsTheLoadWithItsPlace) {
     TempContent content;
     content.Write("audio/Broken.wav", "not a wav");
     content.Write("data/Sounds.json",
@@ -266,13 +263,10 @@ TEST_F(SoundManagerTest, AClipNameThatIsNotAWavInContentFailsTheLoadWithItsPlace
     LogCapture log;
     EXPECT_FALSE(Resources::LoadAsset<SoundsData>("Sounds"));
     EXPECT_FALSE(Resources::LoadAsset<SoundsData>("Away"));
-    const auto errors = log.Lines(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("data/Sounds.json: /audioClips/0/audioClip: audio/Broken.wav: "), std::string::npos)
-        << errors[0];
-    EXPECT_NE(errors[1].find("/audioClips/0/audioClip: \"../outside\" is not a clip name inside the content folder"),
-              std::string::npos)
-        << errors[1];
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (std::vector<std::string>{
+                  "data/Sounds.json: /audioClips/0/audioClip: audio/Broken.wav: not a WAV file (no RIFF/WAVE header)",
+                  "data/Away.json: /audioClips/0/audioClip: missing clip: no file ../outside.wav in the content folder"}));
 }
 
 }  // namespace
