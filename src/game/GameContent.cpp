@@ -1,5 +1,6 @@
 #include "game/GameContent.h"
 
+#include "audio/AudioContent.h"
 #include "game/ChaptersData.h"
 #include "game/LevelsData.h"
 #include "game/SequenceValidator.h"
@@ -15,4 +16,5 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
         .Field("levels", &Chapter::levels);
     registry.RegisterRecord<ChaptersData>("ChaptersData").Field("chapters", &ChaptersData::chapters);
     registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
+    RegisterAudioContent(registry);
 }
