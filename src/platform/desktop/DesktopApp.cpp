@@ -43,7 +43,8 @@ public:
         start_ = Clock::now();
         InstallServices();
         if (options_.onStart) options_.onStart(engine_);
-        const int frames = options_.reportFrames > 0 ? options_.reportFrames : options_.frames;
+        int frames = options_.reportFrames > 0 ? options_.reportFrames : options_.frames;
+        if (frames <= 0 && !options_.screenshotPath.empty()) frames = 30;  // a screenshot needs a last frame
         Clock::time_point previous = Clock::now();
         for (int frame = 0; (frames <= 0 || frame < frames) && !quit_; ++frame) {
             const Clock::time_point begin = Clock::now();
