@@ -1,0 +1,91 @@
+#include "platform/bindings/UiContent.h"
+
+#include "platform/bindings/FieldChecks.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectNode.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+std::string CheckReference(Vec2 pixels) {
+    return pixels.x > 0 && pixels.y > 0 ? "" : "expected a resolution with both sides above 0, got [" +
+                                                   nlohmann::json(pixels.x).dump() + ", " + nlohmann::json(pixels.y).dump() + "]";
+}
+
+template <class G>
+TypeBuilder<G>& GraphicFields(TypeBuilder<G>& builder) {
+    return builder.Property("color", &Graphic::color, &Graphic::SetColor)
+        .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
+}
+
+void RegisterLayout(ComponentRegistry& registry) {
+    registry.RegisterComponent<RectNode>("RectNode")
+        .Property("anchorMin", &RectNode::anchorMin, &RectNode::SetAnchorMin)
+        .Property("anchorMax", &RectNode::anchorMax, &RectNode::SetAnchorMax)
+        .Property("pivot", &RectNode::pivot, &RectNode::SetPivot)
+        .Property("anchoredPosition", &RectNode::anchoredPosition, &RectNode::SetAnchoredPosition)
+        .Property("sizeDelta", &RectNode::sizeDelta, &RectNode::SetSizeDelta);
+    registry.RegisterComponent<Canvas>("Canvas")
+        .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder)
+        .Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting)
+        .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor, FieldChecks::Above(0.0f));
+    registry.RegisterComponent<CanvasScaler>("CanvasScaler")
+        .Property("uiScaleMode", &CanvasScaler::uiScaleMode, &CanvasScaler::SetUiScaleMode)
+        .Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor, FieldChecks::Above(0.0f))
+        .Property("referenceResolution", &CanvasScaler::referenceResolution, &CanvasScaler::SetReferenceResolution,
+                  &CheckReference)
+        .Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight,
+                  FieldChecks::Between(0.0f, 1.0f));
+    registry.RegisterComponent<CanvasGroup>("CanvasGroup")
+        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha, FieldChecks::Between(0.0f, 1.0f))
+        .Property("interactable", &CanvasGroup::interactable, &CanvasGroup::SetInteractable)
+        .Property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::SetBlocksRaycasts)
+        .Property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);
+    registry.RegisterComponent<GraphicRaycaster>("GraphicRaycaster");
+    registry.RegisterComponent<EventSystem>("EventSystem");
+}
+
+void RegisterWidgets(ComponentRegistry& registry) {
+    auto image = registry.RegisterComponent<Image>("Image");
+    // "type" names the component in a template, so the image's own type is "imageType".
+    GraphicFields(image)
+        .Property("sprite", &Image::sprite, &Image::SetSprite)
+        .Property("imageType", &Image::type, &Image::SetType)
+        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
+        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount, FieldChecks::Between(0.0f, 1.0f));
+    auto text = registry.RegisterComponent<Text>("Text");
+    GraphicFields(text)
+        .Property("text", &Text::text, &Text::SetText)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize, FieldChecks::AtLeast(1))
+        .Property("alignment", &Text::alignment, &Text::SetAlignment);
+    registry.RegisterComponent<Button>("Button").Property("interactable", &Button::interactable, &Button::SetInteractable);
+    registry.RegisterComponent<ScrollRect>("ScrollRect")
+        .Property(
+            "content", [](const ScrollRect& s) { return Ref<RectNode>(s.content()); },
+            [](ScrollRect& s, const Ref<RectNode>& node) { s.SetContent(node.get()); })
+        .Property(
+            "viewport", [](const ScrollRect& s) { return Ref<RectNode>(s.viewport()); },
+            [](ScrollRect& s, const Ref<RectNode>& node) { s.SetViewport(node.get()); })
+        .Property("horizontal", &ScrollRect::horizontal, &ScrollRect::SetHorizontal)
+        .Property("vertical", &ScrollRect::vertical, &ScrollRect::SetVertical);
+}
+
+}  // namespace
+
+void RegisterUiContent(ComponentRegistry& registry) {
+    if (!registry.BeginModule("platform/ui")) return;
+    RegisterLayout(registry);
+    RegisterWidgets(registry);
+}
+
+}  // namespace engine
