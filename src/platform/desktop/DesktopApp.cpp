@@ -45,28 +45,8 @@ public:
         if (options_.onStart) options_.onStart(engine_);
         int frames = options_.reportFrames > 0 ? options_.reportFrames : options_.frames;
         if (frames <= 0 && !options_.screenshotPath.empty()) frames = 30;  // a screenshot needs a last frame
-        Clock::time_point previous = Clock::now();
-        for (int frame = 0; (frames <= 0 || frame < frames) && !quit_; ++frame) {
-            const Clock::time_point begin = Clock::now();
-            PollEvents();
-            const float real = static_cast<float>(Seconds(begin - previous));
-            previous = begin;
-            const float dt = options_.fixedStep || frame == 0 ? 1.0f / 60.0f
-                                                              : std::clamp(real, 0.0f, options_.maxFrameSeconds);
-            if (options_.beforeFrame) options_.beforeFrame(engine_, frame);
-            engine_.Tick(dt);
-            const Clock::time_point ticked = Clock::now();
-            renderer_->Draw(engine_.world(), window_->drawableSize(), Seconds(ticked - start_));
-            // Measuring waits for the GL, so the frame's drawing is counted where it happens.
-            if (report) glFinish();
-            const Clock::time_point drawn = Clock::now();
-            if (frame == frames - 1 && !options_.screenshotPath.empty()) shot_ = Screenshot::CaptureBackBuffer(window_->drawableSize());
-            window_->Swap();
-            CapFrameRate(begin);
-            if (report)
-                report->Add(Seconds(Clock::now() - begin), Seconds(ticked - begin), Seconds(drawn - ticked),
-                            renderer_->stats().bakeSeconds);
-        }
+        previous_ = Clock::now();
+        for (int frame = 0; (frames <= 0 || frame < frames) && !quit_; ++frame) RunFrame(frame, frame == frames - 1, report);
         if (report && options_.reportFrames > 0) {
             const PixelSize size = window_->drawableSize();
             Log::Info(report->Summary(size.width, size.height, window_->vsync()));
@@ -76,6 +56,27 @@ public:
     }
 
 private:
+    void RunFrame(int frame, bool last, FrameReport* report) {
+        const Clock::time_point begin = Clock::now();
+        PollEvents();
+        const float real = static_cast<float>(Seconds(begin - previous_));
+        previous_ = begin;
+        const float dt = options_.fixedStep || frame == 0 ? 1.0f / 60.0f : std::clamp(real, 0.0f, options_.maxFrameSeconds);
+        if (options_.beforeFrame) options_.beforeFrame(engine_, frame);
+        engine_.Tick(dt);
+        const Clock::time_point ticked = Clock::now();
+        renderer_->Draw(engine_.world(), window_->drawableSize(), Seconds(ticked - start_));
+        // Measuring waits for the GL, so the frame's drawing is counted where it happens.
+        if (report) glFinish();
+        const Clock::time_point drawn = Clock::now();
+        if (last && !options_.screenshotPath.empty()) shot_ = Screenshot::CaptureBackBuffer(window_->drawableSize());
+        window_->Swap();
+        CapFrameRate(begin);
+        if (report)
+            report->Add(Seconds(Clock::now() - begin), Seconds(ticked - begin), Seconds(drawn - ticked),
+                        renderer_->stats().bakeSeconds);
+    }
+
     void InstallServices() {
         if (options_.installPointer) {
             auto backend = std::make_unique<SdlPointerBackend>();
@@ -139,7 +140,7 @@ private:
     SdlPointerBackend* pointer_ = nullptr;
     AudioBackend* mixer_ = nullptr;
     HapticBackend* haptics_ = nullptr;
-    Clock::time_point start_;
+    Clock::time_point start_, previous_;
     RgbImage shot_;
     bool quit_ = false;
 };
