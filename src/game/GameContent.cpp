@@ -2,6 +2,7 @@
 
 #include "audio/AudioContent.h"
 #include "game/ChaptersData.h"
+#include "game/GameFlowContent.h"
 #include "game/LevelsData.h"
 #include "game/SequenceValidator.h"
 #include "platform/content/ComponentRegistry.h"
@@ -16,5 +17,6 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
         .Field("levels", &Chapter::levels);
     registry.RegisterRecord<ChaptersData>("ChaptersData").Field("chapters", &ChaptersData::chapters);
     registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
+    RegisterGameFlowContent(registry);
     RegisterAudioContent(registry);
 }

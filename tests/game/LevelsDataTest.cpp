@@ -61,7 +61,11 @@ TEST_F(LevelsDataTest, TheShippedScenesLoadByBuildIndex) {
     SceneManager::LoadScene(static_cast<int>(Scenes::Gameplay));
     h.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Gameplay");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    h.Step();  // the scene's first frame
+    // The game manager opens the chapter panel at its first frame; its template comes with the
+    // menus, and until then that is the one thing the scene cannot do.
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              std::vector<std::string>{"UIManager: no panel template named \"UI_ChapterSelection\""});
 }
 
 TEST_F(LevelsDataTest, GetPrefabAsksTheStoreEveryCallAndYieldsNoneForAMissingTemplate) {

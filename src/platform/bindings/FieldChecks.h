@@ -1,8 +1,9 @@
 #pragma once
+#include <array>
+#include <charconv>
 #include <string>
+#include <type_traits>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -33,8 +34,17 @@ public:
     }
 
 private:
+    // As a designer writes it: 0 and 1.5, not 0.0 and 1.5000000.
     template <class V>
-    static std::string Text(V v) { return nlohmann::json(v).dump(); }
+    static std::string Text(V v) {
+        if constexpr (std::is_floating_point_v<V>) {
+            std::array<char, 32> text{};
+            const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v);
+            return ec == std::errc() ? std::string(text.data(), end) : std::to_string(v);
+        } else {
+            return std::to_string(v);
+        }
+    }
     template <class V>
     static std::string Expected(const std::string& what, V got) { return "expected " + what + ", got " + Text(got); }
 };

@@ -18,8 +18,8 @@ namespace engine {
 namespace {
 
 std::string CheckReference(Vec2 pixels) {
-    return pixels.x > 0 && pixels.y > 0 ? "" : "expected a resolution with both sides above 0, got [" +
-                                                   nlohmann::json(pixels.x).dump() + ", " + nlohmann::json(pixels.y).dump() + "]";
+    const std::string x = FieldChecks::Above(0.0f)(pixels.x), y = FieldChecks::Above(0.0f)(pixels.y);
+    return x.empty() && y.empty() ? "" : "both sides of the resolution must be above 0: " + (x.empty() ? y : x);
 }
 
 template <class G>

@@ -1,5 +1,7 @@
 #include "platform/content/ContentIndex.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void ContentIndex::Scan(const std::filesystem::path& root) {
@@ -29,8 +31,10 @@ std::optional<std::filesystem::path> ContentIndex::Find(std::string_view name, s
     if (stem == names.byStem.end()) return std::nullopt;
     if (stem->second.size() > 1) {
         if (why) {
+            std::vector<std::string> paths = stem->second;  // in the folder's order, which varies
+            std::sort(paths.begin(), paths.end());
             *why = "the name \"" + std::string(name) + "\" is ambiguous (";
-            for (size_t i = 0; i < stem->second.size(); ++i) *why += (i ? ", " : "") + stem->second[i];
+            for (size_t i = 0; i < paths.size(); ++i) *why += (i ? ", " : "") + paths[i];
             *why += "); use the path";
         }
         return std::nullopt;

@@ -1,0 +1,96 @@
+#include "game/GameFlowContent.h"
+
+#include "characters/BodyObjects.h"
+#include "characters/CharacterAnims.h"
+#include "characters/CharacterObjects.h"
+#include "characters/CharacterStates.h"
+#include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/PathAction.h"
+#include "game/PlatformsMover.h"
+#include "game/SkyboxData.h"
+#include "game/SplashManager.h"
+#include "game/Stage.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "ui/ShopTutorial.h"
+#include "ui/TutorialOnboarding.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+void RegisterRecords(engine::ComponentRegistry& r) {
+    r.RegisterRecord<BodyObjects>("BodyObjects")
+        .Field("bone", &BodyObjects::bone)
+        .Field("obj", &BodyObjects::obj)
+        .Field("objPos", &BodyObjects::objPos)
+        .Field("objRot", &BodyObjects::objRot)
+        .Field("objScale", &BodyObjects::objScale)
+        .Field("isDetachable", &BodyObjects::isDetachable);
+    r.RegisterRecord<CharacterInstantiationData>("CharacterInstantiationData")
+        .Field("characterPrefab", &CharacterInstantiationData::characterPrefab)
+        .Field("targetTransform", &CharacterInstantiationData::targetTransform)
+        .Field("scale", &CharacterInstantiationData::scale)
+        .Field("parent", &CharacterInstantiationData::parent)
+        .Field("anim", &CharacterInstantiationData::anim)
+        .Field("props", &CharacterInstantiationData::props);
+    r.RegisterRecord<Stage>("Stage")
+        .Field("characterStates", &Stage::characterStates)
+        .Field("characterInstantiationData", &Stage::characterInstantiationData);
+    // Sky materials are data assets; the render layer registers no content types of its own.
+    if (!r.Find<engine::Material>())
+        r.RegisterRecord<engine::Material>("Material")
+            .Field("name", &engine::Material::name)
+            .Field("shader", &engine::Material::shader)
+            .Field("color", &engine::Material::color);
+    r.RegisterRecord<SkyBoxMapping>("SkyBoxMapping")
+        .Field("skyBoxType", &SkyBoxMapping::skyBoxType)
+        .Field("skyBoxMaterial", &SkyBoxMapping::skyBoxMaterial);
+    r.RegisterRecord<SkyboxData>("SkyboxData").Field("skyboxDatas", &SkyboxData::skyboxDatas);
+}
+
+void RegisterFlow(engine::ComponentRegistry& r) {
+    r.RegisterComponent<GameManager>("GameManager")
+        .Field("player", &GameManager::player)
+        .Field("allLevels", &GameManager::allLevels);
+    r.RegisterComponent<Level>("Level")
+        .Field("skyboxType", &Level::skyboxType)
+        .Field("_skyboxData", &Level::_skyboxData)
+        .Field("path", &Level::path)
+        .Field("currentStageNum", &Level::currentStageNum)
+        .Field("isInstantiatedLevel", &Level::isInstantiatedLevel)
+        .Field("stages", &Level::stages)
+        .Field("charactersParent", &Level::charactersParent);
+    r.RegisterComponent<PlatformsMover>("PlatformsMover")
+        .Field("path", &PlatformsMover::path)
+        .Field("currPoint", &PlatformsMover::currPoint);
+    r.RegisterComponent<PathAction>("PathAction").Field("action", &PathAction::action).Field("stage", &PathAction::stage);
+    r.RegisterComponent<SplashManager>("SplashManager")
+        .Field("filler", &SplashManager::filler)
+        .Field("splashWaitTime", &SplashManager::splashWaitTime);
+}
+
+void RegisterPanelsAndCharacters(engine::ComponentRegistry& r) {
+    r.RegisterComponent<UIManager>("UIManager").Field("weaponBtn", &UIManager::weaponBtn);
+    r.RegisterComponent<ShopTutorial>("ShopTutorial")
+        .Field("weaponHudBtn", &ShopTutorial::weaponHudBtn)
+        .Field("weaponHudHandIcon", &ShopTutorial::weaponHudHandIcon)
+        .Field("tutorialOverlay", &ShopTutorial::tutorialOverlay);
+    r.RegisterComponent<TutorialOnboarding>("TutorialOnboarding");
+    r.RegisterComponent<CharacterStates>("CharacterStates").Field("currentState", &CharacterStates::currentState);
+    r.RegisterComponent<CharacterAnims>("CharacterAnims")
+        .Field("animator", &CharacterAnims::animator)
+        .Field("anim", &CharacterAnims::anim);
+    r.RegisterComponent<CharacterObjects>("CharacterObjects").Field("detachables", &CharacterObjects::detachables);
+}
+
+}  // namespace
+
+void RegisterGameFlowContent(engine::ComponentRegistry& registry) {
+    if (!registry.BeginModule("gameflow")) return;
+    RegisterRecords(registry);
+    RegisterFlow(registry);
+    RegisterPanelsAndCharacters(registry);
+}

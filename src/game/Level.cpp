@@ -1,0 +1,191 @@
+#include "game/Level.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "characters/CharacterObjects.h"
+#include "game/EventManager.h"
+#include "game/GameManager.h"
+#include "game/LevelAnalytics.h"
+#include "game/PathAction.h"
+#include "game/PlatformsMover.h"
+#include "game/UserPrefs.h"
+#include "platform/content/Resources.h"
+#include "platform/content/TemplateData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
+#include "ui/ShopTutorial.h"
+#include "ads/AdsManager.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::Ref;
+using engine::SceneNode;
+
+namespace {
+
+constexpr int kShopTutorialLevel = 3;  // progress at the start of the fourth level
+constexpr float kInterstitialPreloadDelay = 1.0f;
+
+// Makes a template under `parent` where it would stand with no parent: its authored root pose
+// read as world values.
+GameObject* InstantiateInWorldSpace(const engine::Prefab& prefab, SceneNode& parent) {
+    auto data = prefab.data() ? prefab.data() : engine::Resources::Load(prefab.name()).data();
+    if (!data || data->nodes.empty()) return nullptr;
+    return engine::Resources::Instantiate(prefab, data->nodes[0].position, data->nodes[0].rotation, &parent);
+}
+
+}  // namespace
+
+void Level::Awake() {
+    GameManager* manager = GameManager::Instance;
+    if (manager && manager->player) {
+        manager->player->path = path;
+        manager->player->ResetPath();
+    } else {
+        Log::Warning("Level \"" + gameObject().name + "\": no GameManager with a player rig in the scene; the rig was not placed");
+    }
+    SetSkybox();
+    if (isInstantiatedLevel) StartRoutine(InstantiateCharacters());
+}
+
+void Level::OnEnable() { EventManager::HitEvents::CharacterDeath.Subscribe(this, &Level::UpdateStageStatus); }
+
+void Level::OnDisable() { EventManager::HitEvents::CharacterDeath.Unsubscribe(this, &Level::UpdateStageStatus); }
+
+void Level::Start() {
+    LevelAnalytics::Send(engine::GAProgressionStatus::Start);
+    if (UserPrefs::LevelsPlayed() == kShopTutorialLevel) {
+        if (ShopTutorial::Instance) ShopTutorial::Instance->StartTutorial();
+        else Log::Warning("Level \"" + gameObject().name + "\": no ShopTutorial in the scene to start");
+    }
+    if (AdsManager::Instance) AdsManager::Instance->LoadInterstitialAd(kInterstitialPreloadDelay);
+    else Log::Warning("Level \"" + gameObject().name + "\": no AdsManager to preload an interstitial");
+}
+
+void Level::SetSkybox() {
+    std::shared_ptr<const engine::Material> sky;
+    if (_skyboxData) sky = _skyboxData->GetSkybox(skyboxType);
+    else Log::Warning("Level \"" + gameObject().name + "\": no sky table; the scene has no sky");
+    // The scene gets its own copy, so nothing that tints the sky can write into the shared asset.
+    engine::RenderSettings::SetSkybox(sky ? std::make_shared<engine::Material>(*sky) : nullptr);
+}
+
+void Level::UpdateStageStatus(engine::RagdollHandle*) {
+    if (!CheckIfStageClear()) return;
+    EventManager::Movement::MoveToNextStage.Raise();
+    currentStageNum = std::clamp(currentStageNum + 1, 0, static_cast<int>(stages.size()));
+}
+
+bool Level::CheckIfStageClear() const {
+    if (currentStageNum < 0 || currentStageNum >= static_cast<int>(stages.size())) return false;
+    return CheckIfSpecificStageClear(stages[static_cast<size_t>(currentStageNum)]);
+}
+
+bool Level::CheckIfSpecificStageClear(const Stage& stage) const { return stage.AllDead(); }
+
+void Level::Set() {
+    std::vector<PathAction*> stops;
+    for (PathAction* action : gameObject().GetComponentsInChildren<PathAction>())
+        if (action->action == PathActions::Stop) stops.push_back(action);
+    for (size_t i = 0; i < stops.size(); ++i) {
+        if (i < stages.size()) {
+            stops[i]->stage = stages[i];
+            continue;
+        }
+        Log::Error("Level \"" + gameObject().name + "\": SetStages: the stop \"" + stops[i]->gameObject().name +
+                   "\" (stop " + std::to_string(i) + ") has no stage; the level has " + std::to_string(stages.size()));
+    }
+}
+
+std::string Level::Where(size_t stage, size_t record) const {
+    return "Level \"" + gameObject().name + "\": stages[" + std::to_string(stage) + "].characterInstantiationData[" +
+           std::to_string(record) + "]";
+}
+
+bool Level::CheckRecord(const CharacterInstantiationData& record, const std::string& where) const {
+    if (!record.characterPrefab) {
+        Log::Error(where + " has no characterPrefab; skipped");
+        return false;
+    }
+    if (!record.targetTransform) {
+        Log::Error(where + " has no targetTransform; skipped");
+        return false;
+    }
+    return true;
+}
+
+SceneNode* Level::ParentFor(const CharacterInstantiationData& record) {
+    if (record.parent) return record.parent;
+    if (charactersParent) return charactersParent;
+    // Everything a level spawns dies with it, so with no parent named the level root holds it.
+    return &transform();
+}
+
+SceneNode* Level::AttachmentNode(GameObject& character, engine::BoneId bone, const std::string& where) const {
+    if (bone == engine::BoneId::Unknown) return &character.transform();
+    Log::Error(where + ": the character \"" + character.name + "\" has no ragdoll bone set-up to hang a prop on " +
+               engine::EnumName(bone) + "; the prop is skipped");
+    return nullptr;
+}
+
+void Level::AddToStage(size_t stage, GameObject& character, const std::string& where) {
+    CharacterStates* states = character.GetComponent<CharacterStates>();
+    if (!states) {
+        Log::Error(where + ": the character \"" + character.name + "\" has no CharacterStates; it does not count for its stage");
+        return;
+    }
+    stages[stage].characterStates.emplace_back(states);
+}
+
+engine::Routine Level::InstantiateCharacters() {
+    for (size_t s = 0; s < stages.size(); ++s) {
+        for (size_t r = 0; r < stages[s].characterInstantiationData.size(); ++r) {
+            // A copy: the list may not be touched across the waits, but nothing here relies on that.
+            const CharacterInstantiationData record = stages[s].characterInstantiationData[r];
+            const std::string where = Where(s, r);
+            if (!CheckRecord(record, where)) continue;
+            const engine::NodeRef parent = ParentFor(record);
+            Ref<GameObject> character = engine::Resources::Instantiate(
+                record.characterPrefab, record.targetTransform->position(), record.targetTransform->rotation());
+            if (!character) continue;
+            co_await engine::NextFrame{};
+            if (!character) continue;
+            character->transform().SetLocalScale(record.scale);
+            character->transform().SetParent(parent, true);
+            if (CharacterAnims* anims = character->GetComponent<CharacterAnims>()) {
+                anims->anim = record.anim;
+                anims->PlayAnim(anims->anim);
+            }
+            for (size_t p = 0; p < record.props.size() && character; ++p) {
+                const BodyObjects& prop = record.props[p];
+                const std::string propWhere = where + ".props[" + std::to_string(p) + "]";
+                if (!prop.obj) {
+                    Log::Error(propWhere + " has no obj; skipped");
+                    continue;
+                }
+                co_await engine::NextFrame{};
+                if (!character) break;
+                const engine::NodeRef attachment = AttachmentNode(*character, prop.bone, propWhere);
+                if (!attachment) continue;
+                Ref<GameObject> holder = world().CreateGameObject("Prop");
+                co_await engine::NextFrame{};
+                if (!holder || !attachment) continue;
+                holder->transform().SetParent(attachment, false);
+                holder->transform().SetLocalPosition(engine::Vec3::zero());
+                holder->transform().SetLocalRotation(engine::Quat::Identity());
+                Ref<GameObject> made = InstantiateInWorldSpace(prop.obj, holder->transform());
+                if (!made) continue;
+                co_await engine::NextFrame{};
+                if (!made || !character) continue;
+                prop.SetPropPositions(made->transform());
+                if (prop.isDetachable)
+                    if (auto* objects = character->GetComponentInChildren<CharacterObjects>(true))
+                        objects->detachables.emplace_back(made.get());
+            }
+            if (character) AddToStage(s, *character, where);
+        }
+    }
+}
