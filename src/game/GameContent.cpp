@@ -18,5 +18,5 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.RegisterRecord<ChaptersData>("ChaptersData").Field("chapters", &ChaptersData::chapters);
     registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
     RegisterGameFlowContent(registry);
-    RegisterAudioContent(registry);
+    RegisterSoundContent(registry);
 }

@@ -84,8 +84,8 @@ TEST_F(SoundManagerTest, TheShippedTableHasAClipNamedAfterEveryNamedClipType) {
 
 TEST_F(SoundManagerTest, TheFirstRowOfATypeWins) {
     SoundsData table;
-    table.audioClips = {{ClipType::Ouch, Resources::LoadAsset<AudioClip>("audio/Wheee")},
-                        {ClipType::Ouch, Resources::LoadAsset<AudioClip>("audio/Ouch")}};
+    table.audioClips = {{ClipType::Ouch, Resources::LoadAsset<AudioClip>("audio/Wheee").shared()},
+                        {ClipType::Ouch, Resources::LoadAsset<AudioClip>("audio/Ouch").shared()}};
     ASSERT_NE(table.GetSoundClip(ClipType::Ouch), nullptr);
     EXPECT_EQ(table.GetSoundClip(ClipType::Ouch)->name(), "Wheee");
 }
@@ -266,7 +266,8 @@ TEST_F(SoundManagerTest, AClipThatIsNoWavOrNotInContentFailsTheLoadWithItsPlace)
     EXPECT_EQ(log.Lines(LogLevel::Error),
               (std::vector<std::string>{
                   "data/Sounds.json: /audioClips/0/audioClip: audio/Broken.wav: not a WAV file (no RIFF/WAVE header)",
-                  "data/Away.json: /audioClips/0/audioClip: missing clip: no file ../outside.wav in the content folder"}));
+                  "data/Away.json: /audioClips/0/audioClip: missing asset: no sound named \"../outside\" (a .wav file under "
+                  "the content folder)"}));
 }
 
 }  // namespace
