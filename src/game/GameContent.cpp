@@ -1,11 +1,14 @@
 #include "game/GameContent.h"
 
 #include "audio/AudioContent.h"
+#include "characters/CharacterContent.h"
 #include "game/ChaptersData.h"
 #include "game/GameFlowContent.h"
 #include "game/LevelsData.h"
 #include "game/SequenceValidator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "ui/CashContent.h"
+#include "weapons/CameraShakeContent.h"
 
 void RegisterGameContent(engine::ComponentRegistry& registry) {
     if (!registry.BeginModule("game")) return;
@@ -19,4 +22,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
     RegisterGameFlowContent(registry);
     RegisterSoundContent(registry);
+    RegisterCharacterContent(registry);
+    RegisterCameraShakeContent(registry);
+    RegisterCashContent(registry);
 }
