@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "platform/core/EnumNames.h"
 
 namespace {
 
@@ -16,12 +19,34 @@ bool ParseUInt(const std::string& text, uint32_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::string WeaponNames() {
+    std::string names;
+    for (const auto& name : engine::EnumNames<WeaponType>()) {
+        if (name == "None") continue;
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
+}
+
+bool Given(const std::vector<std::string>& given, const char* option) {
+    return std::find(given.begin(), given.end(), option) != given.end();
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
+    std::vector<std::string> given;
     for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
         const std::string& arg = args[i];
+        given.push_back(arg);
         auto value = [&]() -> const std::string* {
             if (i + 1 >= args.size()) {
                 cl.error = "option " + arg + " needs a value";
@@ -33,24 +58,61 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.help = true;
         } else if (arg == "--data-dir") {
             if (auto* v = value()) cl.dataDir = *v;
+        } else if (arg == "--content") {
+            if (auto* v = value()) cl.contentDir = *v;
         } else if (arg == "--seconds") {
+            cl.secondsGiven = true;
             if (auto* v = value(); v && (!ParseFloat(*v, cl.seconds) || cl.seconds <= 0 || cl.seconds > 3600))
                 cl.error = "--seconds needs a number of seconds between 0 and 3600, got '" + *v + "'";
         } else if (arg == "--seed") {
             if (auto* v = value(); v && !ParseUInt(*v, cl.seed))
                 cl.error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--autoplay") {
+            cl.autoplay = true;
+        } else if (arg == "--levels") {
+            if (auto* v = value(); v && (!ParseInt(*v, cl.levels) || cl.levels < 1 || cl.levels > kMaxLevels))
+                cl.error = "--levels needs a whole number from 1 to " + std::to_string(kMaxLevels) + ", got '" + *v + "'";
+        } else if (arg == "--weapon") {
+            if (auto* v = value()) {
+                cl.weapon = engine::EnumParse<WeaponType>(*v);
+                if (!cl.weapon || *cl.weapon == WeaponType::None)
+                    cl.error = "--weapon needs one of " + WeaponNames() + " (exact letters), got '" + *v + "'";
+            }
         } else {
             cl.error = "unknown option '" + arg + "'";
         }
     }
+    if (cl.error.empty()) cl.CheckCombination(given);
     return cl;
+}
+
+void CommandLine::CheckCombination(const std::vector<std::string>& given) {
+    for (const char* option : {"--autoplay", "--levels", "--weapon", "--content"})
+        if (Given(given, option) && !headless) {
+            error = std::string(option) + " needs --headless (the window front end does not take it yet)";
+            return;
+        }
+    if (autoplay && secondsGiven)
+        error = "--seconds is for a run without --autoplay; autoplay stops after --levels levels";
+    else if (headless && !autoplay && Given(given, "--levels"))
+        error = "--levels needs --autoplay: without it nobody plays the levels";
 }
 
 std::string CommandLine::Usage() {
     return "usage: ragrail [--data-dir DIR] [--seconds N] [--seed S] [--help]\n"
+           "       ragrail --headless [--autoplay] [--levels N] [--seed S] [--weapon NAME]\n"
+           "               [--data-dir DIR] [--content DIR] [--seconds N]\n"
            "  --data-dir DIR  where saved progress and the analytics outbox live\n"
            "                  (default: $XDG_DATA_HOME/ragrail or ~/.local/share/ragrail)\n"
-           "  --seconds N     game seconds the headless demo runs (default 4)\n"
+           "  --seconds N     game seconds the demo, or the headless game without autoplay, runs (default 4)\n"
            "  --seed S        seed of the game's random numbers (default 1)\n"
+           "  --headless      the game without a window: the gameplay scene, stepped in 1/60 s frames\n"
+           "  --autoplay      a scripted finger plays: it grabs a standing character, drags and lets go\n"
+           "  --levels N      levels autoplay completes before it stops (default 3)\n"
+           "  --weapon NAME   store NAME as the equipped weapon first: CandyRope, SpiderRope,\n"
+           "                  ElectricGun or Plunger (the rope weapons autoplay can use)\n"
+           "  --content DIR   the content folder (default: the repository's content/)\n"
            "  --help          this text\n";
 }

@@ -5,16 +5,32 @@
 #include <string>
 #include <vector>
 
+#include "weapons/WeaponType.h"
+
 // The options of the ragrail executable. Parse never exits: it reports what was wrong and the
 // caller prints the usage.
 struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
     float seconds = 4.0f;
+    bool secondsGiven = false;
     uint32_t seed = 1;
     bool help = false;
 
+    // The game without a window: it plays levels (with autoplay) or runs `seconds` of the
+    // gameplay scene untouched.
+    bool headless = false;
+    bool autoplay = false;
+    int levels = 3;                     // levels autoplay completes before it stops
+    std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
+
     std::string error;  // empty when the options were good
+
+    static constexpr int kMaxLevels = 10000;
 
     static CommandLine Parse(const std::vector<std::string>& args);
     static std::string Usage();
+
+private:
+    void CheckCombination(const std::vector<std::string>& given);
 };

@@ -23,7 +23,18 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineBadOptions,
                                            BadCase{{"--seconds", "-1"}, "--seconds"},
                                            BadCase{{"--seconds", "2s"}, "got '2s'"},
                                            BadCase{{"--seed", "-3"}, "--seed"},
-                                           BadCase{{"--seed", "99999999999"}, "--seed"}),
+                                           BadCase{{"--seed", "99999999999"}, "--seed"},
+                                           BadCase{{"--headless", "--levels", "0"}, "--levels needs a whole number"},
+                                           BadCase{{"--headless", "--autoplay", "--levels", "3x"}, "got '3x'"},
+                                           BadCase{{"--headless", "--weapon", "candyrope"}, "got 'candyrope'"},
+                                           BadCase{{"--headless", "--weapon", "None"}, "--weapon needs one of"},
+                                           BadCase{{"--headless", "--weapon"}, "--weapon needs a value"},
+                                           BadCase{{"--headless", "--content"}, "--content needs a value"},
+                                           BadCase{{"--autoplay"}, "--autoplay needs --headless"},
+                                           BadCase{{"--weapon", "Plunger"}, "--weapon needs --headless"},
+                                           BadCase{{"--headless", "--levels", "2"}, "--levels needs --autoplay"},
+                                           BadCase{{"--headless", "--autoplay", "--seconds", "3"},
+                                                   "--seconds is for a run without --autoplay"}),
                          [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLine, GoodOptionsAreRead) {
@@ -34,6 +45,35 @@ TEST(CommandLine, GoodOptionsAreRead) {
     EXPECT_FLOAT_EQ(cl.seconds, 2.5f);
     EXPECT_EQ(cl.seed, 9u);
     EXPECT_FALSE(cl.help);
+    EXPECT_FALSE(cl.headless);
+}
+
+TEST(CommandLine, HeadlessAutoplayOptionsAreRead) {
+    const CommandLine cl = CommandLine::Parse({"--headless", "--autoplay", "--levels", "5", "--seed", "7", "--weapon",
+                                               "ElectricGun", "--data-dir", "/tmp/d", "--content", "/tmp/c"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_TRUE(cl.headless);
+    EXPECT_TRUE(cl.autoplay);
+    EXPECT_EQ(cl.levels, 5);
+    EXPECT_EQ(cl.seed, 7u);
+    EXPECT_EQ(cl.weapon, WeaponType::ElectricGun);
+    EXPECT_EQ(cl.dataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(cl.contentDir, std::filesystem::path("/tmp/c"));
+}
+
+TEST(CommandLine, HeadlessDefaultsPlayThreeLevelsWithTheStoredWeapon) {
+    const CommandLine cl = CommandLine::Parse({"--headless", "--autoplay"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.levels, 3);
+    EXPECT_FALSE(cl.weapon.has_value());
+    EXPECT_FALSE(cl.contentDir.has_value());
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+    const std::string usage = CommandLine::Usage();
+    for (const char* option : {"--data-dir", "--seconds", "--seed", "--headless", "--autoplay", "--levels", "--weapon",
+                               "--content", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 }  // namespace
