@@ -1,9 +1,6 @@
 #include "game/GameFlowContent.h"
 
 #include "characters/BodyObjects.h"
-#include "characters/CharacterAnims.h"
-#include "characters/CharacterObjects.h"
-#include "characters/CharacterStates.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/PathAction.h"
@@ -11,8 +8,8 @@
 #include "game/SkyboxData.h"
 #include "game/SplashManager.h"
 #include "game/Stage.h"
+#include "platform/bindings/PlatformContent.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "ui/ShopTutorial.h"
@@ -39,12 +36,6 @@ void RegisterRecords(engine::ComponentRegistry& r) {
     r.RegisterRecord<Stage>("Stage")
         .Field("characterStates", &Stage::characterStates)
         .Field("characterInstantiationData", &Stage::characterInstantiationData);
-    // Sky materials are data assets; the render layer registers no content types of its own.
-    if (!r.Find<engine::Material>())
-        r.RegisterRecord<engine::Material>("Material")
-            .Field("name", &engine::Material::name)
-            .Field("shader", &engine::Material::shader)
-            .Field("color", &engine::Material::color);
     r.RegisterRecord<SkyBoxMapping>("SkyBoxMapping")
         .Field("skyBoxType", &SkyBoxMapping::skyBoxType)
         .Field("skyBoxMaterial", &SkyBoxMapping::skyBoxMaterial);
@@ -72,25 +63,22 @@ void RegisterFlow(engine::ComponentRegistry& r) {
         .Field("splashWaitTime", &SplashManager::splashWaitTime);
 }
 
-void RegisterPanelsAndCharacters(engine::ComponentRegistry& r) {
+void RegisterPanels(engine::ComponentRegistry& r) {
     r.RegisterComponent<UIManager>("UIManager").Field("weaponBtn", &UIManager::weaponBtn);
     r.RegisterComponent<ShopTutorial>("ShopTutorial")
         .Field("weaponHudBtn", &ShopTutorial::weaponHudBtn)
         .Field("weaponHudHandIcon", &ShopTutorial::weaponHudHandIcon)
         .Field("tutorialOverlay", &ShopTutorial::tutorialOverlay);
     r.RegisterComponent<TutorialOnboarding>("TutorialOnboarding");
-    r.RegisterComponent<CharacterStates>("CharacterStates").Field("currentState", &CharacterStates::currentState);
-    r.RegisterComponent<CharacterAnims>("CharacterAnims")
-        .Field("animator", &CharacterAnims::animator)
-        .Field("anim", &CharacterAnims::anim);
-    r.RegisterComponent<CharacterObjects>("CharacterObjects").Field("detachables", &CharacterObjects::detachables);
 }
 
 }  // namespace
 
 void RegisterGameFlowContent(engine::ComponentRegistry& registry) {
     if (!registry.BeginModule("gameflow")) return;
+    // Levels and the gameplay scene name platform types too: sky materials, canvases, sources.
+    engine::RegisterPlatformContent(registry);
     RegisterRecords(registry);
     RegisterFlow(registry);
-    RegisterPanelsAndCharacters(registry);
+    RegisterPanels(registry);
 }
