@@ -12,6 +12,9 @@
 #include "game/Scenes.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "ui/UIManager.h"
 
 using engine::GameObject;
 using engine::LogCapture;
@@ -119,6 +122,11 @@ TEST_P(ShippedPlayTest, OneLevelFromStartToCompletion) {
     Level* level = GameManager::Instance->currentLvl;
     ASSERT_NE(level, nullptr);
     PlatformsMover* rig = GameManager::Instance->player;
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->transform().IsChildOf(&rig->transform())) << "the camera rides the rig";
+    ASSERT_NE(UIManager::Instance, nullptr);
+    EXPECT_NE(UIManager::Instance->GetComponent<engine::Canvas>(), nullptr) << "panels are made on the canvas";
     RaiseCounter complete(EventManager::OnLevelComplete);
     const bool done = h.StepUntil(
         [&] {
