@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "audio/SoundManager.h"
@@ -16,6 +18,9 @@
 #include "characters/MoveableObject.h"
 #include "characters/SharkObject.h"
 #include "game/EventManager.h"
+#include "game/GameContent.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/Resources.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -505,6 +510,79 @@ TEST_F(PropsTest, WithoutASoundManagerPropsStillReactSilently) {
     light->Interact({1, 0, 0});
     EXPECT_NE(light->GetComponent<Rigidbody>(), nullptr);
     EXPECT_EQ(log.Lines(LogLevel::Warning).size() + log.Lines(LogLevel::Error).size(), 0u);
+}
+
+// --- the shipped prop templates ---
+
+class ShippedPropsTest : public PropsTest {
+public:
+    ShippedPropsTest() { RegisterGameContent(engine::ComponentRegistry::Of(h.engine())); }
+
+    // The template's object that carries the prop behaviour, and the behaviour.
+    std::pair<GameObject*, IInteractable*> Spawn(const char* name) {
+        GameObject* root = engine::Resources::Instantiate(engine::Resources::Load(name));
+        if (!root) return {nullptr, nullptr};
+        std::vector<engine::SceneNode*> open{&root->transform()};
+        while (!open.empty()) {
+            engine::SceneNode* node = open.back();
+            open.pop_back();
+            if (auto* prop = node->gameObject().GetComponent<IInteractable>()) return {&node->gameObject(), prop};
+            for (engine::SceneNode* child : node->children()) open.push_back(child);
+        }
+        return {root, nullptr};
+    }
+};
+
+TEST_F(ShippedPropsTest, EveryKindHasATemplateTaggedPropWithItsColliderAndGrabbableAsTheTableSays) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        bool pickable;
+    };
+    const Case cases[] = {{"Crate", "LightObject", true},     {"Shark", "SharkObject", true},
+                          {"Bicycle", "BicycleObject", false}, {"TrashBin", "HeavyObject", false},
+                          {"SlidingDoor", "MoveableObject", false}, {"Vase", "Breakable", false}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto [object, prop] = Spawn(c.name);
+        ASSERT_NE(object, nullptr) << c.name;
+        ASSERT_NE(prop, nullptr) << c.name;
+        EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0) << c.name;
+        EXPECT_TRUE(object->CompareTag("Prop")) << c.name;
+        EXPECT_EQ(object->layer, 9) << c.name << " is an Obstacle";
+        EXPECT_NE(object->GetComponent<engine::Collider>(), nullptr) << c.name;
+        EXPECT_EQ(object->GetComponent<IPickable>() != nullptr, c.pickable) << c.name;
+        const auto* info = engine::ComponentRegistry::Of(h.engine()).Find(typeid(*dynamic_cast<engine::Component*>(prop)));
+        ASSERT_NE(info, nullptr) << c.name;
+        EXPECT_EQ(info->name, c.kind) << c.name;
+    }
+}
+
+TEST_F(ShippedPropsTest, EachShippedPropReactsToAStrike) {
+    auto [crate, crateProp] = Spawn("Crate");
+    auto [shark, sharkProp] = Spawn("Shark");
+    auto [bike, bikeProp] = Spawn("Bicycle");
+    auto [bin, binProp] = Spawn("TrashBin");
+    auto [door, doorProp] = Spawn("SlidingDoor");
+    auto [vase, vaseProp] = Spawn("Vase");
+    const Vec3 doorStart = door->transform().localPosition();
+    for (IInteractable* prop : {crateProp, sharkProp, bikeProp, binProp, doorProp, vaseProp}) prop->Interact({0, 0, 2});
+
+    EXPECT_NE(crate->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(shark->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(bike->transform().childCount(), 0) << "the parts came off";
+    h.StepSeconds(HeavyObject::kTiltSeconds);
+    EXPECT_GT(Quat::Angle(bin->transform().localRotation(), Quat::Identity()), 5.0f);
+    h.StepSeconds(1);
+    ExpectSameRotation(bin->transform().localRotation(), Quat::Identity());
+    EXPECT_GT(Vec3::Distance(door->transform().localPosition(), doorStart), 1.0f);
+    for (engine::SceneNode* shard : vase->transform().children())
+        EXPECT_TRUE(shard->gameObject().activeSelf()) << shard->gameObject().name;  // Body is active too
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"GroundHit", "PunchSound", "PunchSound", "PunchSound", "GroundHit",
+                                                  "GlassShatter"}));
+    engine::Ref<GameObject> vaseAlive = vase;
+    h.StepSeconds(3.5f);
+    EXPECT_FALSE(vaseAlive) << "the vase goes 4 s after the break";
 }
 
 }  // namespace

@@ -219,10 +219,12 @@ protected:
         return character->transform();
     }
 
+public:
     static constexpr std::array<EmojiType, 7> kDeathEmojis = {EmojiType::Angry, EmojiType::Clench, EmojiType::Nervous,
                                                               EmojiType::Shock, EmojiType::Cry,    EmojiType::Queasy,
                                                               EmojiType::Teary};
 
+protected:
     engine::test::FrameHarness h;
     EmojisManager* manager = nullptr;
     std::map<EmojiType, engine::ParticleSystem*> systems;
@@ -402,6 +404,66 @@ TEST_F(EffectsTest, AnUnsetEffectIsToldAndSpawnsNothing) {
     effects->PlayParticleGround({0, 0, 0});
     EXPECT_TRUE(log.Contains("EffectsManager on 'Effects': no groundHitParticle is set"));
     EXPECT_EQ(Spawned("TestGroundHit"), nullptr);
+}
+
+// --- the shipped effect templates ---
+
+class ShippedEffectsTest : public ::testing::Test {
+protected:
+    ShippedEffectsTest() { RegisterGameContent(engine::ComponentRegistry::Of(h.engine())); }
+    GameObject* Spawn(const char* name) { return engine::Resources::Instantiate(engine::Resources::Load(name)); }
+
+    engine::test::FrameHarness h;
+};
+
+TEST_F(ShippedEffectsTest, TheEmojisHaveOneStillEffectPerTypeAndADeathShowsOne) {
+    LogCapture log;
+    GameObject* root = Spawn("EmojisManager");
+    ASSERT_NE(root, nullptr);
+    auto* emojis = root->GetComponent<EmojisManager>();
+    ASSERT_EQ(EmojisManager::Instance, emojis);
+    std::vector<EmojiType> types;
+    for (const Emoji& emoji : emojis->emojis) {
+        types.push_back(emoji.type);
+        ASSERT_TRUE(emoji.particle) << engine::EnumName(emoji.type);
+        EXPECT_FALSE(emoji.particle->isPlaying()) << engine::EnumName(emoji.type);
+    }
+    EXPECT_EQ(types, engine::EnumValues<EmojiType>());
+
+    GameObject* character = h.Create("Character");
+    character->transform().SetPosition({1, 0, 2});
+    emojis->PlayRandomEmoji(&character->transform(), EmojiTest::kDeathEmojis);
+    h.Step();
+    int playing = 0;
+    for (const Emoji& emoji : emojis->emojis) playing += emoji.particle->isPlaying() ? 1 : 0;
+    EXPECT_EQ(playing, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
+    engine::Destroy(root);
+    h.Step();
+}
+
+TEST_F(ShippedEffectsTest, TheHitEffectsPlayWhereAskedAndRemoveThemselves) {
+    LogCapture log;
+    GameObject* root = Spawn("EffectsManager");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(EffectsManager::Instance, root->GetComponent<EffectsManager>());
+    GameObject* character = h.Create("Character");
+
+    EffectsManager::Instance->PlayParticleCharacter({0, 1, 0}, &character->transform());
+    EffectsManager::Instance->PlayParticleGround({2, 0.2f, 3});
+    engine::Ref<GameObject> hit = h.world().Find("CharacterHitEffect");
+    engine::Ref<GameObject> dust = h.world().Find("GroundHitEffect");
+    ASSERT_TRUE(hit);
+    ASSERT_TRUE(dust);
+    h.Step(3);
+    EXPECT_GT(hit->GetComponent<engine::ParticleSystem>()->particleCount(), 0);
+    EXPECT_GT(dust->GetComponentInChildren<engine::ParticleSystem>()->particleCount(), 0);
+    h.StepSeconds(2);
+    EXPECT_FALSE(hit);
+    EXPECT_FALSE(dust);
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
+    engine::Destroy(root);
+    h.Step();
 }
 
 }  // namespace
