@@ -1,10 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/Tween.h"
+
+namespace engine {
+class SceneNode;
+}
 
 // The pose a character plays. Each name is also the name of its animator state, so values are
 // played and stored by name and must never be renamed or reordered.
@@ -273,14 +279,38 @@ ENGINE_ENUM_NAMES(Anims,
     {Anims::BikeStunt, "BikeStunt"},
     {Anims::Reaction, "Reaction"});
 
-// The pose animation of a character, on its root. The reaction layer comes with the character
-// core.
+// The pose animation of a character, on its root, and the short flinch every living character
+// shows whenever anyone is hit (HitEvents.LookAt): the animator layer "ReactionLayer" jumps to
+// full weight and fades out again.
 class CharacterAnims : public engine::Behaviour {
 public:
+    static constexpr std::string_view kReactionLayerName = "ReactionLayer";
+    static constexpr float kReactionSeconds = 1.5f;  // from the first hit of a burst to the fade
+    static constexpr float kFadeSeconds = 0.2f;
+
     engine::Ref<engine::Animator> animator;  // the character's animator; set in the template
     Anims anim = Anims::Bicycle;             // the pose
+    int32_t reactionLayer = -1;              // index of "ReactionLayer", looked up at Start
 
     // Plays the animator state named after the pose, with the animator's default layer and time.
     void PlayAnim(Anims anim);
     void SetAnim(Anims anim);  // anim = the pose, then PlayAnim
+
+    // HitEvents.LookAt, whoever it names: unless this character is Dead, the reaction layer's
+    // weight goes to 1 at once and ResetAnim follows kReactionSeconds later. Arguments unused;
+    // a fade already running is not stopped, so it wins over this reaction.
+    void ReactAnim(engine::SceneNode* target, float duration);
+    // Fades the layer from 1 to 0 and drops every ResetAnim still scheduled.
+    void ResetAnim();
+    // Replaces a running fade with one from start to target over kFadeSeconds.
+    void LerpLayerWeight(float start, float target);
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void SetReactionWeight(float weight);
+
+    engine::Tween _reactionTweener;  // the running layer-weight fade
 };
