@@ -3,6 +3,7 @@
 #include <array>
 
 #include "audio/SoundManager.h"
+#include "characters/CharacterStates.h"
 #include "characters/IInteractable.h"
 #include "game/EventManager.h"
 #include "platform/anim/Animator.h"
@@ -38,7 +39,16 @@ void CharacterCollisions::OnBoneCollisionEnter(engine::BoneHandle&, const engine
     engine::BoneHandle* bone = other.GetComponentInChildren<engine::BoneHandle>();
     // With self-collision on, a bone of this very body is not another character.
     if (!bone || bone->characterRoot() == &transform()) return;
+    // The dead cannot die again: the body that knocked this one over is still tangled with it
+    // when it is armed, and must not use up its knock-on.
+    if (IsDead(*bone)) return;
     KnockOver(*bone);
+}
+
+bool CharacterCollisions::IsDead(const engine::BoneHandle& bone) {
+    engine::SceneNode* root = bone.characterRoot();
+    const CharacterStates* states = root ? root->gameObject().GetComponent<CharacterStates>() : nullptr;
+    return states && states->currentState == CharacterState::Dead;
 }
 
 // The direction grows with the distance between the two origins: props scale it by their force.

@@ -9,7 +9,7 @@ class SceneNode;
 }
 
 // Once its character has been hit, the body becomes a projectile: every prop a bone touches is
-// pushed, and the first other character it touches is knocked over and killed. That one is
+// pushed, and the first other living character it touches is knocked over and killed. That one is
 // armed in turn, so a throw into a crowd runs down a chain one character at a time. On the root.
 class CharacterCollisions : public engine::Behaviour, public engine::IBoneCollisionReceiver {
 public:
@@ -33,6 +33,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static bool IsDead(const engine::BoneHandle& bone);
     void PushProp(engine::GameObject& prop);
     void KnockOver(engine::BoneHandle& other);
 };
