@@ -27,9 +27,9 @@ void Breakable::DestructObject() { engine::Destroy(&gameObject()); }
 
 void Breakable::HideIntact() {
     if (fullBody) fullBody->SetEnabled(false);
-    else engine::Log::Warning("Breakable on '" + gameObject().name + "': no fullBody is set, so the intact look stays");
+    else engine::Log::Error("Breakable on '" + gameObject().name + "': no fullBody is set, so the intact look stays");
     if (mainCollider) mainCollider->SetEnabled(false);
-    else engine::Log::Warning("Breakable on '" + gameObject().name + "': no mainCollider is set, so the intact collider stays");
+    else engine::Log::Error("Breakable on '" + gameObject().name + "': no mainCollider is set, so the intact collider stays");
 }
 
 void Breakable::Release(engine::GameObject& piece) {
@@ -38,7 +38,7 @@ void Breakable::Release(engine::GameObject& piece) {
     if (filter && filter->sharedMesh()) {
         collider->SetMesh(filter->sharedMesh()->vertices(), filter->sharedMesh()->triangles());
     } else {
-        engine::Log::Warning("Breakable on '" + gameObject().name + "': the piece '" + piece.name +
+        engine::Log::Error("Breakable on '" + gameObject().name + "': the piece '" + piece.name +
                              "' has no mesh, so it flies without a collider");
     }
     collider->SetConvex(true);

@@ -27,7 +27,7 @@ void EffectsManager::PlayParticleGround(engine::Vec3 pos) { Spawn(groundHitParti
 
 engine::GameObject* EffectsManager::Spawn(const engine::Prefab& effect, const char* field, engine::Vec3 pos) {
     if (!effect) {
-        engine::Log::Warning("EffectsManager on '" + gameObject().name + "': no " + field + " is set");
+        engine::Log::Error("EffectsManager on '" + gameObject().name + "': no " + field + " is set");
         return nullptr;
     }
     return engine::Resources::Instantiate(effect, pos, engine::Quat::Identity());

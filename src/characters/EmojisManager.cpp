@@ -25,7 +25,7 @@ void EmojisManager::PlayEmoji(engine::SceneNode* pos, EmojiType type) {
     for (const Emoji& emoji : emojis) {
         if (emoji.type != type) continue;
         if (!emoji.particle) {
-            engine::Log::Warning("EmojisManager on '" + gameObject().name + "': the emoji " + engine::EnumName(type) +
+            engine::Log::Error("EmojisManager on '" + gameObject().name + "': the emoji " + engine::EnumName(type) +
                                  " has no particle system");
             return;
         }

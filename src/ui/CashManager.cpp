@@ -39,7 +39,7 @@ void CashManager::PopCash(int amount, engine::SceneNode* /*pos*/) {
 
 void CashManager::UpdateCash() {
     if (!_cashTxt) {
-        engine::Log::Warning("CashManager on '" + gameObject().name + "': no _cashTxt is set, so the balance is not shown");
+        engine::Log::Error("CashManager on '" + gameObject().name + "': no _cashTxt is set, so the balance is not shown");
         return;
     }
     _cashTxt->SetText(std::to_string(UserPrefs::totalCash()));
