@@ -235,16 +235,21 @@ TEST_F(PropsTest, OnlyTheLightAndSharkPropsCanBeGrabbed) {
 }
 
 TEST_F(PropsTest, APropThatNeedsAColliderSaysSoWhenItHasNone) {
-    const char* kinds[] = {"LightObject", "SharkObject", "BicycleObject", "MoveableObject"};
-    for (const char* kind : kinds) {
+    struct Case {
+        const char* kind;
+        void (*add)(GameObject&);
+    };
+    const Case cases[] = {
+        {"LightObject", [](GameObject& o) { o.AddComponent<LightObject>(); }},
+        {"SharkObject", [](GameObject& o) { o.AddComponent<SharkObject>(); }},
+        {"BicycleObject", [](GameObject& o) { o.AddComponent<BicycleObject>(); }},
+        {"MoveableObject", [](GameObject& o) { o.AddComponent<MoveableObject>(); }},
+    };
+    for (const Case& c : cases) {
         LogCapture log;
-        GameObject* bare = h.Create("Bare");
-        if (std::string(kind) == "LightObject") bare->AddComponent<LightObject>();
-        if (std::string(kind) == "SharkObject") bare->AddComponent<SharkObject>();
-        if (std::string(kind) == "BicycleObject") bare->AddComponent<BicycleObject>();
-        if (std::string(kind) == "MoveableObject") bare->AddComponent<MoveableObject>();
-        EXPECT_EQ(log.Count(LogLevel::Error), 1) << kind;
-        EXPECT_TRUE(log.Contains(std::string(kind) + " on 'Bare' needs a collider on its own object")) << kind;
+        c.add(*h.Create("Bare"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.kind;
+        EXPECT_TRUE(log.Contains(std::string(c.kind) + " on 'Bare' needs a collider on its own object")) << c.kind;
     }
     LogCapture quiet;
     MakeProp<LightObject>();
