@@ -2,6 +2,7 @@
 
 #include "audio/AudioContent.h"
 #include "characters/CharacterContent.h"
+#include "characters/CharacterCoreContent.h"
 #include "game/ChaptersData.h"
 #include "game/GameFlowContent.h"
 #include "game/LevelsData.h"
@@ -20,6 +21,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
         .Field("levels", &Chapter::levels);
     registry.RegisterRecord<ChaptersData>("ChaptersData").Field("chapters", &ChaptersData::chapters);
     registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
+    RegisterCharacterCoreContent(registry);
     RegisterGameFlowContent(registry);
     RegisterSoundContent(registry);
     RegisterCharacterContent(registry);
