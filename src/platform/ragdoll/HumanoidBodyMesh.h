@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+#include "platform/anim/HumanoidRig.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+// A blocky body for a rig: one box per bone the size of its collider, skinned wholly to that
+// bone (bone index = the bone's place in rig.bones), with bind poses for a skeleton standing at
+// rest at the renderer's origin. What a character looks like until an artist's mesh replaces it.
+class HumanoidBodyMesh {
+public:
+    static std::shared_ptr<Mesh> Build(const HumanoidRig& rig);
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/anim/PoseLibrary.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+class Animator;
+class GameObject;
+class RagdollHandle;
+class SceneNode;
+class SkinnedMeshRenderer;
+class World;
+
+// What RagdollCharacterBuilder made.
+struct RagdollCharacter {
+    GameObject* root = nullptr;        // carries the RagdollHandle and the Animator
+    RagdollHandle* ragdoll = nullptr;
+    Animator* animator = nullptr;
+    SkinnedMeshRenderer* body = nullptr;
+    SceneNode* skeleton = nullptr;     // "Skeleton": the source bones hang below it
+};
+
+// Makes a standing humanoid in code, the way the character template lays it out:
+//   root (Animator, RagdollHandle) ─┬─ Skeleton ─ Hips ─ Spine ─ ...   the animated source bones
+//                                   ├─ Body (SkinnedMeshRenderer over the source bones)
+//                                   └─ Ragdoll ─ RagdollHips, ...      the physical bones (built by the handle)
+// The stock rig, poses and controller (HumanoidDefaults) are shared by every character built.
+class RagdollCharacterBuilder {
+public:
+    struct Options {
+        std::string name = "Character";
+        Vec3 position;
+        Quat rotation;
+        SceneNode* parent = nullptr;
+        std::string state = "StandIdle";  // animator state to play; "" plays the controller's default
+        std::shared_ptr<const HumanoidRig> rig;  // none: DefaultRig() (and its body mesh)
+    };
+
+    static RagdollCharacter Build(World& world, const Options& options);
+
+    static std::shared_ptr<const HumanoidRig> DefaultRig();
+    static std::shared_ptr<const PoseLibrary> DefaultPoses();
+    static std::shared_ptr<const AnimatorController> DefaultController();
+    static std::shared_ptr<Mesh> DefaultBodyMesh();
+    static std::shared_ptr<Material> DefaultSkin();
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "platform/ragdoll/RagdollPose.h"
+
+#include "platform/core/SceneNode.h"
+
+namespace engine {
+namespace {
+
+BonePose LiveWorld(const SceneNode* node) {
+    if (!node) return {Vec3::zero(), Quat::Identity()};
+    return {node->position(), node->rotation()};
+}
+
+}  // namespace
+
+void RagdollPose::Bind(std::vector<Bone> bones) {
+    bones_ = std::move(bones);
+    locals_.assign(bones_.size(), {Vec3::zero(), Quat::Identity()});
+    version_ = 0;
+}
+
+void RagdollPose::Capture() {
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (const SceneNode* n = bones_[i].node.get()) locals_[i] = {n->localPosition(), n->localRotation()};
+    ++version_;
+}
+
+void RagdollPose::Restore() const {
+    if (!captured()) return;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        if (SceneNode* n = bones_[i].node.get()) {
+            n->SetLocalPosition(locals_[i].position);
+            n->SetLocalRotation(locals_[i].rotation);
+        }
+    }
+}
+
+BonePose RagdollPose::Compose(const BonePose& frame, const BonePose& local, float scale) {
+    return {frame.position + frame.rotation * (local.position * scale), frame.rotation * local.rotation};
+}
+
+// Intermediate nodes (not in the rig) are read live: neither the animator's rig bones nor the
+// display write them.
+BonePose RagdollPose::Between(int i) const {
+    BonePose chain{Vec3::zero(), Quat::Identity()};
+    for (const NodeRef& ref : bones_[static_cast<size_t>(i)].between)
+        if (const SceneNode* n = ref.get()) chain = Compose(chain, {n->localPosition(), n->localRotation()}, 1.0f);
+    return chain;
+}
+
+BonePose RagdollPose::Relative(int i) const {
+    const BonePose& local = locals_[static_cast<size_t>(i)];
+    if (bones_[static_cast<size_t>(i)].between.empty()) return local;
+    return Compose(Between(i), local, 1.0f);
+}
+
+BonePose RagdollPose::ParentFrame(int i, const BonePose& parentShown, float scale) const {
+    const Bone& b = bones_[static_cast<size_t>(i)];
+    if (b.parent < 0) return LiveWorld(b.node ? b.node->parent() : nullptr);
+    if (b.between.empty()) return parentShown;
+    return Compose(parentShown, Between(i), scale);
+}
+
+void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
+    out.resize(bones_.size());
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const int p = bones_[i].parent;
+        const BonePose frame = ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale);
+        out[i] = Compose(frame, locals_[i], scale);
+    }
+}
+
+void RagdollPose::Show(int i, const BonePose& world, const BonePose& parentShown, float scale, bool withPosition) const {
+    SceneNode* n = node(i);
+    if (!n) return;
+    const BonePose frame = ParentFrame(i, parentShown, scale);
+    const Quat inverse = frame.rotation.Inverse();
+    n->SetLocalRotation(inverse * world.rotation);
+    if (withPosition) n->SetLocalPosition(inverse * (world.position - frame.position) / scale);
+}
+
+}  // namespace engine

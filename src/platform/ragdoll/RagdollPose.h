@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/content/NodeRef.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace engine {
+
+struct BonePose {
+    Vec3 position;
+    Quat rotation;
+};
+
+// The animated pose of a ragdoll's source bones as the animator last left it. While the body
+// falls the source bones show the physical pose instead, so the ragdoll keeps this copy for its
+// muscles and puts it back before the animator runs again (the animator may leave bones, like
+// the hips' place, untouched). Positions are in node units; `scale` turns them into metres.
+class RagdollPose {
+public:
+    struct Bone {
+        NodeRef node;
+        int parent = -1;               // rig parent, as an index here; -1 for a top bone
+        std::vector<NodeRef> between;  // nodes between the rig parent and this node's parent, top first
+    };
+
+    void Bind(std::vector<Bone> bones);
+    int count() const { return static_cast<int>(bones_.size()); }
+    SceneNode* node(int i) const { return bones_[static_cast<size_t>(i)].node.get(); }
+    int parent(int i) const { return bones_[static_cast<size_t>(i)].parent; }
+
+    void Capture();
+    void Restore() const;
+    bool captured() const { return version_ > 0; }
+    uint64_t version() const { return version_; }  // grows with every capture
+
+    // Bone i against its rig parent's node (a top bone against its node's parent).
+    BonePose Relative(int i) const;
+    // The whole pose in the world; top bones hang from their parents as those stand now.
+    void World(float scale, std::vector<BonePose>& out) const;
+    // Poses bone i's node so it stands at `world`, its rig parent showing `parentShown` (ignored
+    // for a top bone). Without `withPosition` only the turn is written.
+    void Show(int i, const BonePose& world, const BonePose& parentShown, float scale, bool withPosition) const;
+
+    static BonePose Compose(const BonePose& frame, const BonePose& local, float scale);
+
+private:
+    BonePose ParentFrame(int i, const BonePose& parentShown, float scale) const;
+    BonePose Between(int i) const;
+
+    std::vector<Bone> bones_;
+    std::vector<BonePose> locals_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace engine {
+
+// Tuning of a ragdoll's bodies and muscles; content can carry it on RagdollHandle::settings.
+// Read when the ragdoll is built (drags, collisions) or at every step (muscles).
+struct RagdollSettings {
+    // How fast a muscle at power 1 swings its bone back to the pose, in rad/s (the spring's
+    // natural frequency). Capped at a quarter of the step rate (12.5 at 50 steps a second), the
+    // fastest a spring stays stable at.
+    float muscleFrequency = 6.0f;
+    float muscleDamping = 3.0f;     // fraction of critical damping of the muscles (above 1: they ease back without overshoot)
+    // A damper on every joint's turning, in 1/s, on top of the muscles: what keeps a limp body from
+    // flailing and lets it settle.
+    float jointFriction = 2.0f;
+    // How many solver passes the joints get each step (the world's default is 10) and how much of
+    // a joint's error each pass corrects: a light foot under a heavy body otherwise lets its joint
+    // open and its limits slip.
+    int jointIterations = 40;
+    float jointErp = 0.8f;
+    float boneDrag = 0.0f;          // Rigidbody drag of every bone
+    float boneAngularDrag = 0.5f;   // Rigidbody angular drag of every bone
+    bool selfCollision = false;     // false: the bones of one ragdoll never touch each other
+    // Resistance to rolling and spinning on what a bone lies on, metres of lever (Bullet's rolling
+    // friction): without it a round head or limb rolls on for seconds.
+    float rollingFriction = 0.05f;
+    // A falling body whose free bones all stay within restDrift metres of where they were for
+    // restTime seconds is put to sleep (Bullet's own sleeping rarely takes a jointed body).
+    float restDrift = 0.03f;
+    float restTime = 0.5f;
+};
+
+}  // namespace engine
