@@ -14,9 +14,15 @@ PLAY_ARGS  ?=
 
 .PHONY: play test bench fuzz deps build configure clean
 
+# Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game plays itself headless for three
+# levels; `xvfb-run -a make play` gives a virtual display for the window instead.
 play: build
-	@[ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || echo "make play: no display (DISPLAY and WAYLAND_DISPLAY unset): a window needs one; xvfb-run -a make play gives a virtual one"
-	$(BUILD)/app/ragrail $(PLAY_ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/app/ragrail $(PLAY_ARGS); \
+	else \
+	  echo "make play: no display: the headless game with autoplay, three levels"; \
+	  $(BUILD)/app/ragrail --headless --autoplay --levels 3 $(PLAY_ARGS); \
+	fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -10,6 +10,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "ui/CashContent.h"
 #include "weapons/CameraShakeContent.h"
+#include "weapons/WeaponsContent.h"
 
 void RegisterGameContent(engine::ComponentRegistry& registry) {
     if (!registry.BeginModule("game")) return;
@@ -26,5 +27,6 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     RegisterSoundContent(registry);
     RegisterCharacterContent(registry);
     RegisterCameraShakeContent(registry);
+    RegisterWeaponsContent(registry);
     RegisterCashContent(registry);
 }

@@ -1,0 +1,93 @@
+#include "app/Autoplay.h"
+
+#include "characters/CharacterStates.h"
+#include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/PlatformsMover.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/ScriptedPointer.h"
+#include "platform/ragdoll/BoneHandle.h"
+#include "platform/ragdoll/RagdollHandle.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+Autoplay::Autoplay(engine::ScriptedPointer& pointer, uint32_t seed)
+    : pointer_(pointer), state_(seed * 2654435761u + 0x9E3779B9u) {
+    if (state_ == 0) state_ = 1;
+}
+
+uint32_t Autoplay::Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+}
+
+void Autoplay::BeforeFrame() {
+    switch (phase_) {
+        case Phase::Looking: Look(); break;
+        case Phase::Dragging: Drag(); break;
+        case Phase::Settling:
+            if (++frame_ >= kSettleFrames) phase_ = Phase::Looking;
+            break;
+    }
+}
+
+void Autoplay::Look() {
+    const auto targets = Targets();
+    if (targets.empty()) return;
+    const auto& bones = targets[Next() % targets.size()];
+    from_ = bones[Next() % bones.size()];
+    const float aside = (Unit() * 2 - 1) * kDragAside;
+    to_ = {from_.x + aside, from_.y + kDragUp};
+    pointer_.Press(from_);
+    ++presses_;
+    phase_ = Phase::Dragging;
+    frame_ = 0;
+}
+
+void Autoplay::Drag() {
+    if (++frame_ >= kDragFrames) {
+        pointer_.Release();
+        phase_ = Phase::Settling;
+        frame_ = 0;
+        return;
+    }
+    const float t = static_cast<float>(frame_) / kDragFrames;
+    pointer_.MoveTo({from_.x + (to_.x - from_.x) * t, from_.y + (to_.y - from_.y) * t});
+}
+
+std::vector<std::vector<Vec2>> Autoplay::Targets() const {
+    std::vector<std::vector<Vec2>> targets;
+    const GameManager* manager = GameManager::Instance;
+    const Level* level = manager ? manager->currentLvl.get() : nullptr;
+    if (!level || (manager->player && manager->player->IsMoving())) return targets;
+    if (level->currentStageNum < 0 || level->currentStageNum >= static_cast<int>(level->stages.size())) return targets;
+    for (const auto& state : level->stages[static_cast<size_t>(level->currentStageNum)].characterStates) {
+        if (!state || state->currentState == CharacterState::Dead) continue;
+        const auto* ragdoll = state->GetComponent<engine::RagdollHandle>();
+        if (!ragdoll) continue;
+        auto bones = VisibleBones(*ragdoll);
+        if (!bones.empty()) targets.push_back(std::move(bones));
+    }
+    return targets;
+}
+
+std::vector<Vec2> Autoplay::VisibleBones(const engine::RagdollHandle& ragdoll) {
+    std::vector<Vec2> points;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return points;
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    for (const engine::BoneHandle* bone : ragdoll.bones()) {
+        if (!bone || bone->isDisconnected()) continue;
+        const Vec3 p = camera->WorldToScreenPoint(bone->position());
+        if (p.z <= camera->nearClipPlane || p.x < kScreenMargin || p.y < kScreenMargin || p.x > w - kScreenMargin ||
+            p.y > h - kScreenMargin)
+            continue;
+        points.push_back({p.x, p.y});
+    }
+    return points;
+}

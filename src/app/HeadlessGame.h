@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/LevelReport.h"
+#include "weapons/WeaponType.h"
+
+// The game without a window: the gameplay scene over the persistent store and the analytics
+// outbox of a data directory, stepped in fixed 1/60 s frames so that a seed repeats exactly.
+// With autoplay a scripted finger plays until a number of levels are complete; without it the
+// scene runs untouched for a number of game seconds.
+class HeadlessGame {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    // Game seconds a level (or the wait for the next one) may take before the run counts as stuck.
+    static constexpr float kLevelTimeoutSeconds = 240;
+
+    struct Options {
+        bool autoplay = false;
+        int levels = 3;                    // levels to complete (autoplay)
+        float seconds = 4;                 // game seconds to run (without autoplay)
+        uint32_t seed = 1;
+        std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
+        std::optional<std::filesystem::path> dataDir;
+        std::optional<std::filesystem::path> contentDir;
+        float levelTimeout = kLevelTimeoutSeconds;
+    };
+
+    struct Result {
+        int exitCode = 0;  // 0 done, 1 stuck or no scene, 2 bad options
+        std::vector<LevelReport> levels;
+        std::string stuck;      // why the run stopped early, empty when it did not
+        int levelsPlayed = 0;   // the store's progress at the end
+        int cash = 0;           // the store's balance at the end
+        uint64_t frames = 0;
+        float gameSeconds = 0;
+        double wallSeconds = 0;
+    };
+
+    // Runs and tells each line (a level, the summary, a failure) to `say`.
+    static Result Play(const Options& options, const std::function<void(const std::string&)>& say);
+    // Play with the lines on stdout; returns the exit code.
+    static int Run(const Options& options);
+};
