@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/RenderSettings.h"
 #include "ui/ShopTutorial.h"
 #include "ads/AdsManager.h"
@@ -35,6 +36,29 @@ GameObject* InstantiateInWorldSpace(const engine::Prefab& prefab, SceneNode& par
     auto data = prefab.data() ? prefab.data() : engine::Resources::Load(prefab.name()).data();
     if (!data || data->nodes.empty()) return nullptr;
     return engine::Resources::Instantiate(prefab, data->nodes[0].position, data->nodes[0].rotation, &parent);
+}
+
+void PoseCharacter(GameObject& character, const CharacterInstantiationData& record, SceneNode* parent) {
+    character.transform().SetLocalScale(record.scale);
+    character.transform().SetParent(parent, true);
+    if (CharacterAnims* anims = character.GetComponent<CharacterAnims>()) {
+        anims->anim = record.anim;
+        anims->PlayAnim(anims->anim);
+    }
+}
+
+// The holder sits exactly on its bone; the prop then takes its place under it.
+GameObject* AttachProp(GameObject& holder, SceneNode& attachment, const BodyObjects& prop) {
+    holder.transform().SetParent(&attachment, false);
+    holder.transform().SetLocalPosition(engine::Vec3::zero());
+    holder.transform().SetLocalRotation(engine::Quat::Identity());
+    return InstantiateInWorldSpace(prop.obj, holder.transform());
+}
+
+void PlaceProp(GameObject& character, GameObject& made, const BodyObjects& prop) {
+    prop.SetPropPositions(made.transform());
+    if (!prop.isDetachable) return;
+    if (auto* objects = character.GetComponentInChildren<CharacterObjects>(true)) objects->detachables.emplace_back(&made);
 }
 
 }  // namespace
@@ -124,11 +148,15 @@ SceneNode* Level::ParentFor(const CharacterInstantiationData& record) {
     return &transform();
 }
 
-SceneNode* Level::AttachmentNode(GameObject& character, engine::BoneId bone, const std::string& where) const {
-    if (bone == engine::BoneId::Unknown) return &character.transform();
-    Log::Error(where + ": the character \"" + character.name + "\" has no ragdoll bone set-up to hang a prop on " +
-               engine::EnumName(bone) + "; the prop is skipped");
-    return nullptr;
+SceneNode* Level::AttachmentNode(engine::RagdollHandle* ragdoll, GameObject& character, engine::BoneId bone,
+                                  const std::string& where) const {
+    if (bone == engine::BoneId::Unknown) return ragdoll ? &ragdoll->transform() : &character.transform();
+    SceneNode* node = ragdoll ? ragdoll->GetSourceBone(bone) : nullptr;
+    if (!node)
+        Log::Error(where + ": the character \"" + character.name + "\" has " +
+                   (ragdoll ? "no source bone " : "no ragdoll to give the bone ") + engine::EnumName(bone) +
+                   "; the prop is skipped");
+    return node;
 }
 
 void Level::AddToStage(size_t stage, GameObject& character, const std::string& where) {
@@ -143,7 +171,7 @@ void Level::AddToStage(size_t stage, GameObject& character, const std::string& w
 engine::Routine Level::InstantiateCharacters() {
     for (size_t s = 0; s < stages.size(); ++s) {
         for (size_t r = 0; r < stages[s].characterInstantiationData.size(); ++r) {
-            // A copy: the list may not be touched across the waits, but nothing here relies on that.
+            // Copied: the routine waits between its steps, and the list may change meanwhile.
             const CharacterInstantiationData record = stages[s].characterInstantiationData[r];
             const std::string where = Where(s, r);
             if (!CheckRecord(record, where)) continue;
@@ -153,12 +181,7 @@ engine::Routine Level::InstantiateCharacters() {
             if (!character) continue;
             co_await engine::NextFrame{};
             if (!character) continue;
-            character->transform().SetLocalScale(record.scale);
-            character->transform().SetParent(parent, true);
-            if (CharacterAnims* anims = character->GetComponent<CharacterAnims>()) {
-                anims->anim = record.anim;
-                anims->PlayAnim(anims->anim);
-            }
+            PoseCharacter(*character, record, parent);
             for (size_t p = 0; p < record.props.size() && character; ++p) {
                 const BodyObjects& prop = record.props[p];
                 const std::string propWhere = where + ".props[" + std::to_string(p) + "]";
@@ -166,24 +189,18 @@ engine::Routine Level::InstantiateCharacters() {
                     Log::Error(propWhere + " has no obj; skipped");
                     continue;
                 }
+                const Ref<engine::RagdollHandle> ragdoll = character->GetComponent<engine::RagdollHandle>();
                 co_await engine::NextFrame{};
                 if (!character) break;
-                const engine::NodeRef attachment = AttachmentNode(*character, prop.bone, propWhere);
+                const engine::NodeRef attachment = AttachmentNode(ragdoll, *character, prop.bone, propWhere);
                 if (!attachment) continue;
                 Ref<GameObject> holder = world().CreateGameObject("Prop");
                 co_await engine::NextFrame{};
                 if (!holder || !attachment) continue;
-                holder->transform().SetParent(attachment, false);
-                holder->transform().SetLocalPosition(engine::Vec3::zero());
-                holder->transform().SetLocalRotation(engine::Quat::Identity());
-                Ref<GameObject> made = InstantiateInWorldSpace(prop.obj, holder->transform());
+                Ref<GameObject> made = AttachProp(*holder, *attachment, prop);
                 if (!made) continue;
                 co_await engine::NextFrame{};
-                if (!made || !character) continue;
-                prop.SetPropPositions(made->transform());
-                if (prop.isDetachable)
-                    if (auto* objects = character->GetComponentInChildren<CharacterObjects>(true))
-                        objects->detachables.emplace_back(made.get());
+                if (made && character) PlaceProp(*character, *made, prop);
             }
             if (character) AddToStage(s, *character, where);
         }

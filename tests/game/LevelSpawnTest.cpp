@@ -8,6 +8,8 @@
 #include "characters/CharacterObjects.h"
 #include "content/TempContent.h"
 #include "game/LevelFixture.h"
+#include "platform/anim/HumanoidDefaults.h"
+#include "platform/ragdoll/RagdollHandle.h"
 
 using engine::GameObject;
 using engine::LogCapture;
@@ -16,11 +18,27 @@ using engine::Vec3;
 
 namespace {
 
+// Gives its character the stock humanoid skeleton and an active ragdoll over it, as a character
+// template does.
+class StockRagdoll : public engine::Behaviour {
+public:
+    void Awake() override {
+        GameObject* skeleton = world().CreateGameObject("Skeleton", &transform());
+        auto rig = std::make_shared<const engine::HumanoidRig>(engine::HumanoidDefaults::Rig());
+        rig->BuildSkeleton(world(), &skeleton->transform());
+        gameObject().AddComponent<engine::RagdollHandle>()->Setup(rig, &skeleton->transform());
+    }
+};
+
 // Spawning from records: a character template and a prop template in a content folder of the
 // test's own.
 class LevelSpawnTest : public LevelTest {
 protected:
     LevelSpawnTest() {
+        auto& registry = engine::ComponentRegistry::Of(h.engine());
+        if (registry.BeginModule("levelspawn-test")) registry.RegisterComponent<StockRagdoll>("StockRagdoll");
+        content.Write("RagdollChar.json", R"({"name": "RagdollChar",
+            "components": [{"type": "StockRagdoll"}, {"type": "CharacterStates"}]})");
         content.Write("Char.json", R"({"name": "Char", "components": [{"type": "CharacterStates"},
             {"type": "CharacterAnims", "anim": "Box"}],
             "children": [{"name": "Body", "components": [{"type": "CharacterObjects"}]}]})");
@@ -130,6 +148,38 @@ TEST_F(LevelSpawnTest, TwoPropsOnOneBoneGetTwoHoldersAndOnlyTheDetachableOneIsLi
         if (child->gameObject().name == "Prop") ++holders;
     EXPECT_EQ(holders, 2);
     EXPECT_EQ(character->GetComponentInChildren<CharacterObjects>()->detachables.size(), 1u);
+}
+
+TEST_F(LevelSpawnTest, APropOnABoneHangsOnTheRagdollsSourceBone) {
+    CharacterInstantiationData record = Record(2);
+    record.characterPrefab = engine::Prefab("RagdollChar");
+    record.props[0].bone = engine::BoneId::Head;
+    record.props[1].bone = engine::BoneId::Unknown;
+    Level* level = SpawningLevel({{record}});
+    h.Step(7);
+    ASSERT_EQ(Spawned(*level), 1u);
+    auto* ragdoll = world().Find("RagdollChar")->GetComponent<engine::RagdollHandle>();
+    ASSERT_NE(ragdoll, nullptr);
+    engine::SceneNode* head = ragdoll->GetSourceBone(engine::BoneId::Head);
+    ASSERT_NE(head, nullptr);
+    ASSERT_GT(head->childCount(), 0);
+    EXPECT_EQ(head->GetChild(head->childCount() - 1)->gameObject().name, "Prop");
+    int holdersOnRoot = 0;
+    for (engine::SceneNode* child : ragdoll->transform().children()) holdersOnRoot += child->gameObject().name == "Prop";
+    EXPECT_EQ(holdersOnRoot, 1) << "Unknown hangs on the ragdoll's own node";
+}
+
+TEST_F(LevelSpawnTest, APropOnABoneOfACharacterWithoutRagdollIsSkippedWithOneError) {
+    CharacterInstantiationData record = Record(1);
+    record.props[0].bone = engine::BoneId::LeftHand;
+    LogCapture log;
+    Level* level = SpawningLevel({{record}});
+    h.Step(2);
+    EXPECT_EQ(Spawned(*level), 1u) << "the character still counts once its props are done";
+    EXPECT_EQ(world().Find("Prop"), nullptr);
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              std::vector<std::string>{"Level \"TestLevel\": stages[0].characterInstantiationData[0].props[0]: the "
+                                       "character \"Char\" has no ragdoll to give the bone LeftHand; the prop is skipped"});
 }
 
 TEST_F(LevelSpawnTest, TheRecordSetsScaleParentAndPoseAndStagesFillInOrder) {
