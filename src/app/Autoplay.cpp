@@ -6,6 +6,7 @@
 #include "game/PlatformsMover.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/physics/Collider.h"
 #include "platform/ragdoll/BoneHandle.h"
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Camera.h"
@@ -83,7 +84,10 @@ std::vector<Vec2> Autoplay::VisibleBones(const engine::RagdollHandle& ragdoll) {
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     for (const engine::BoneHandle* bone : ragdoll.bones()) {
         if (!bone || bone->isDisconnected()) continue;
-        const Vec3 p = camera->WorldToScreenPoint(bone->position());
+        // The middle of the bone's body: its joint origin sits on the border with its parent.
+        const auto colliders = bone->colliders();
+        const Vec3 centre = colliders.empty() || !colliders.front() ? bone->position() : colliders.front()->bounds().center;
+        const Vec3 p = camera->WorldToScreenPoint(centre);
         if (p.z <= camera->nearClipPlane || p.x < kScreenMargin || p.y < kScreenMargin || p.x > w - kScreenMargin ||
             p.y > h - kScreenMargin)
             continue;
