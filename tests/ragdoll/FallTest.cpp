@@ -34,11 +34,16 @@ TEST_P(Fall, TheBodyFallsAndComesToRestOnTheGroundWithinFiveSeconds) {
     }
 }
 
-// The game leaves a falling body at 0 (knocked on), 0.01 (punched) or 0.4 (dragged); 1 is the default.
+// The game leaves a falling body at 0 (knocked on), 0.01 (punched) or 0.4 (dragged); 1 is the
+// default. (At power 1 a body whose animation keeps moving, like Bicycle's pedalling, keeps
+// moving with it on the ground: its muscles follow the animation.)
 INSTANTIATE_TEST_SUITE_P(PosesAndMuscles, Fall,
                          ::testing::Values(FallCase{"StandIdle", 1}, FallCase{"StandIdle", 0}, FallCase{"StandIdle", 0.4f},
-                                           FallCase{"Bicycle", 0.01f}, FallCase{"Waving", 0.4f}, FallCase{"Taunt", 1},
-                                           FallCase{"Kneeling", 0}, FallCase{"GroundSit", 1}));
+                                           FallCase{"Bicycle", 0.01f}, FallCase{"Waving", 0.4f}, FallCase{"Taunt", 0.4f},
+                                           FallCase{"Kneeling", 0}, FallCase{"GroundSit", 1}),
+                         [](const auto& info) {
+                             return std::string(info.param.pose) + "At" + std::to_string(static_cast<int>(info.param.musclePower * 100));
+                         });
 
 TEST(Falling, TheBodyShowsThePhysicalBones) {
     RagdollScene s;

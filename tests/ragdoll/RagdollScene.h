@@ -20,6 +20,7 @@
 #include "platform/ragdoll/RagdollCharacterBuilder.h"
 #include "platform/ragdoll/RagdollDismemberment.h"
 #include "platform/ragdoll/RagdollHandle.h"
+#include "platform/core/Log.h"
 #include "support/FrameHarness.h"
 
 namespace engine::test {

@@ -28,6 +28,8 @@ namespace {
 
 constexpr float kMaxDriveSpeed = 20.0f;         // m/s and rad/s: the drag drives never ask for more
 constexpr const char* kLayerName = "RagdollCharacter";
+constexpr float kLimitClosing = 2.0f;  // rad/s: how fast a limit a pose was beyond closes again
+constexpr float kFadeSlack = 1e-4f;    // seconds: game time is a sum of frame times; a fade this near its end is done
 
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
@@ -162,6 +164,28 @@ void RagdollHandle::PairIgnores(bool ignore) {
     if (!ignore) ignored_.clear();
 }
 
+// A muscle moves its bone and everything hanging on it: its load is their turning inertia about
+// the joint (each body's own plus m·r², as they stand now).
+float RagdollHandle::LoadOf(int index) const {
+    const Rigidbody* child = BodyAt(index);
+    if (!child) return 0;
+    const Vec3 pivot = child->position();
+    std::vector<bool> below(parts_.size(), false);
+    float load = 0;
+    for (size_t j = static_cast<size_t>(index); j < parts_.size(); ++j) {
+        const int up = parts_[j]->parent;
+        below[j] = static_cast<int>(j) == index || (up >= 0 && below[static_cast<size_t>(up)] && !parts_[j]->cut);
+        if (!below[j]) continue;
+        if (Rigidbody* b = BodyAt(static_cast<int>(j))) {
+            btVector3 own(0, 0, 0);
+            b->bulletBody()->getCollisionShape()->calculateLocalInertia(b->mass(), own);
+            const float spin = static_cast<float>((own.x() + own.y() + own.z()) / 3.0);
+            load += spin + b->mass() * (b->worldCenterOfMass() - pivot).SqrMagnitude();
+        }
+    }
+    return load;
+}
+
 void RagdollHandle::MakeJoints() {
     for (size_t i = 0; i < parts_.size(); ++i) {
         Part& p = *parts_[i];
@@ -170,7 +194,8 @@ void RagdollHandle::MakeJoints() {
         Rigidbody* parent = BodyAt(p.parent);
         Rigidbody* child = BodyAt(static_cast<int>(i));
         if (parent && child)
-            p.joint = std::make_unique<RagdollJoint>(*parent, *child, p.bone, scale_, settings.jointIterations, settings.jointErp);
+            p.joint = std::make_unique<RagdollJoint>(*parent, *child, p.bone, scale_, settings.jointIterations,
+                                                     settings.jointErp, LoadOf(static_cast<int>(i)));
     }
     jointsMade_ = true;
     jointScale_ = scale_;
@@ -194,6 +219,11 @@ void RagdollHandle::RefreshJoints() {
         if (live) p.joint->Attach(physics->bulletWorld());
         else p.joint->Detach();
     }
+}
+
+void RagdollHandle::TightenJoints(float dt) {
+    for (auto& p : parts_)
+        if (p->joint && p->joint->attached()) p->joint->Tighten(dt, kLimitClosing);
 }
 
 void RagdollHandle::RebuildHandles() {
@@ -272,6 +302,7 @@ void RagdollHandle::FixedUpdate() {
     scale_ = CurrentScale();
     FinishFade();
     RefreshJoints();
+    TightenJoints(dt);
     pushes_.Step(dt, [&](const ImpulseSchedule::Push& push, float share) { ApplyPush(push, share, dt); });
     if (!pose_.captured()) return;
     if (state_ != RagdollState::Standing) DriveFalling(dt);
@@ -347,21 +378,20 @@ void RagdollHandle::UpdateMuscles(float dt) {
     const bool poseChanged = pose_.version() != appliedPose_;
     const bool powerChanged = power != appliedPower_ || dt != appliedStep_;
     if (!poseChanged && !powerChanged) return;
-    // A quarter of the step rate is the stiffest a spring stays stable at.
-    const float frequency = std::min(settings.muscleFrequency * std::sqrt(power), 0.25f / dt);
+    const float strength = settings.muscleStrength * power;
     const bool limpBody = state_ == RagdollState::Standing;
     for (size_t i = 0; i < parts_.size(); ++i) {
         Part& p = *parts_[i];
         if (!p.joint) continue;
         if (p.disconnected || limpBody) {
-            if (powerChanged) p.joint->SetMuscle(0, 0, settings.jointFriction);
+            if (powerChanged) p.joint->SetMuscle(0, settings.jointFriction, 0);
             continue;
         }
         if (poseChanged) {
             const BonePose rel = pose_.Relative(static_cast<int>(i));
             p.joint->SetTarget(rel.rotation, rel.position * scale_);
         }
-        if (powerChanged) p.joint->SetMuscle(frequency, settings.muscleDamping, settings.jointFriction);
+        if (powerChanged) p.joint->SetMuscle(strength, settings.jointFriction, settings.muscleSpeed);
     }
     if (powerChanged && appliedPower_ >= 0)  // a resting body takes up its new muscles
         for (size_t i = 0; i < parts_.size(); ++i)
@@ -476,14 +506,14 @@ float RagdollHandle::musclePower() const {
     if (!fading_) return musclePower_;
     const float t = Time::time();
     if (t < fadeStart_) return fadeFrom_;
-    if (fadeDuration_ <= 0 || t >= fadeStart_ + fadeDuration_) return fadeTo_;
+    if (t >= fadeStart_ + fadeDuration_ - kFadeSlack) return fadeTo_;
     return fadeFrom_ + (fadeTo_ - fadeFrom_) * ((t - fadeStart_) / fadeDuration_);
 }
 
-bool RagdollHandle::isFadingMuscles() const { return fading_ && Time::time() < fadeStart_ + fadeDuration_; }
+bool RagdollHandle::isFadingMuscles() const { return fading_ && Time::time() < fadeStart_ + fadeDuration_ - kFadeSlack; }
 
 void RagdollHandle::FinishFade() {
-    if (!fading_ || Time::time() < fadeStart_ + fadeDuration_) return;
+    if (!fading_ || Time::time() < fadeStart_ + fadeDuration_ - kFadeSlack) return;
     musclePower_ = fadeTo_;
     fading_ = false;
 }

@@ -68,7 +68,7 @@ public:
     void SetStanding();           // bones jump back onto the animated pose and follow it again
 
     // ---- muscles ----
-    // 1 by default; 0 is limp. Values above 1 are stronger up to what stays stable.
+    // 1 by default; 0 is limp; above 1 is stronger. A muscle's stiffness grows with the power.
     float musclePower() const;
     void SetMusclePower(float power);  // also stops a fade
     // Linear from the current power to `target` over `duration` seconds, starting after
@@ -141,8 +141,10 @@ private:
     bool Build();
     bool MakeParts(const HumanoidRig& rig, SceneNode& root);
     void MakeJoints();
+    float LoadOf(int part) const;
     void PairIgnores(bool ignore);
     void RefreshJoints();
+    void TightenJoints(float dt);
     void FollowPose();
     void DriveFalling(float dt);
     void UpdateMuscles(float dt);

@@ -43,42 +43,33 @@ RotateOrder OrderFor(const RigJointLimits& l, int& middle) {
     return RO_XZY;
 }
 
-// Inertia of a body turning about `pivot` (body frame): its own about the centre plus m·r².
-float InertiaAbout(const Rigidbody& rb, btRigidBody& body, const btVector3& pivot) {
-    btVector3 local(0, 0, 0);
-    body.getCollisionShape()->calculateLocalInertia(rb.mass(), local);
-    const float own = static_cast<float>((local.x() + local.y() + local.z()) / 3.0);
-    return own + rb.mass() * static_cast<float>(pivot.length2());
-}
-
 }  // namespace
 
 RagdollJoint::RagdollJoint(Rigidbody& parent, Rigidbody& child, const RigBone& bone, float scale, int iterations,
-                           float erp) {
-    parentCom_ = parent.centerOfMass();
-    childCom_ = child.centerOfMass();
+                           float erp, float load)
+    : parentCom_(parent.centerOfMass()), childCom_(child.centerOfMass()), load_(std::max(0.0f, load)) {
     btRigidBody& a = *parent.bulletBody();
     btRigidBody& b = *child.bulletBody();
     const btMatrix3x3 basis = LimitBasis(bone.limits);
-    const btTransform inParent(btMatrix3x3(ToBt(bone.localRotation)) * basis,
-                               ToBt(bone.localPosition * scale - parentCom_));
+    const btTransform inParent(btMatrix3x3(ToBt(bone.localRotation)) * basis, ToBt(bone.localPosition * scale - parentCom_));
     const btTransform inChild(basis, ToBt(-childCom_));
     int middle = 0;
     const RotateOrder order = OrderFor(bone.limits, middle);
-    constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, inParent, inChild, order);
-    for (int axis = 0; axis < 3; ++axis) constraint_->setLimit(axis, 0, 0);
+    joint_ = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, inParent, inChild, order);
+    for (int axis = 0; axis < 3; ++axis) joint_->setLimit(axis, 0, 0);
     float low[3] = {bone.limits.lowTwist, -std::fabs(bone.limits.swing1), -std::fabs(bone.limits.swing2)};
     float high[3] = {bone.limits.highTwist, std::fabs(bone.limits.swing1), std::fabs(bone.limits.swing2)};
     low[middle] = std::max(low[middle], -kMiddleLimit);
     high[middle] = std::min(high[middle], kMiddleLimit);
-    for (int axis = 0; axis < 3; ++axis) constraint_->setLimit(3 + axis, low[axis] * kDegToRad, high[axis] * kDegToRad);
-    if (iterations > 0) constraint_->setOverrideNumSolverIterations(iterations);
+    middle_ = middle;
+    for (int axis = 0; axis < 3; ++axis) {
+        low_[axis] = open_[axis] = low[axis] * kDegToRad;
+        high_[axis] = close_[axis] = high[axis] * kDegToRad;
+    }
+    ApplyLimits();
+    if (iterations > 0) joint_->setOverrideNumSolverIterations(iterations);
     if (erp > 0 && erp <= 1)
-        for (int axis = 0; axis < 6; ++axis) constraint_->setParam(BT_CONSTRAINT_STOP_ERP, erp, axis);
-
-    const float ia = InertiaAbout(parent, a, inParent.getOrigin());
-    const float ib = InertiaAbout(child, b, inChild.getOrigin());
-    inertia_ = ia + ib > 0 ? ia * ib / (ia + ib) : 0;
+        for (int axis = 0; axis < 6; ++axis) joint_->setParam(BT_CONSTRAINT_STOP_ERP, erp, axis);
 }
 
 RagdollJoint::~RagdollJoint() { Detach(); }
@@ -86,13 +77,39 @@ RagdollJoint::~RagdollJoint() { Detach(); }
 void RagdollJoint::Attach(btDiscreteDynamicsWorld& world) {
     if (world_ == &world) return;
     Detach();
-    world.addConstraint(constraint_.get(), true);
+    joint_->calculateTransforms();
+    relaxed_ = false;
+    const float middleReach = kMiddleLimit * kDegToRad;
+    for (int axis = 0; axis < 3; ++axis) {
+        float angle = static_cast<float>(joint_->getAngle(axis));
+        if (axis == middle_) angle = std::clamp(angle, -middleReach, middleReach);
+        open_[axis] = std::min(low_[axis], angle);
+        close_[axis] = std::max(high_[axis], angle);
+        relaxed_ = relaxed_ || open_[axis] < low_[axis] || close_[axis] > high_[axis];
+    }
+    ApplyLimits();
+    world.addConstraint(joint_.get(), true);
     world_ = &world;
+}
+
+void RagdollJoint::Tighten(float dt, float rate) {
+    if (!relaxed_) return;
+    relaxed_ = false;
+    for (int axis = 0; axis < 3; ++axis) {
+        open_[axis] = std::min(open_[axis] + rate * dt, low_[axis]);
+        close_[axis] = std::max(close_[axis] - rate * dt, high_[axis]);
+        relaxed_ = relaxed_ || open_[axis] < low_[axis] || close_[axis] > high_[axis];
+    }
+    ApplyLimits();
+}
+
+void RagdollJoint::ApplyLimits() {
+    for (int axis = 0; axis < 3; ++axis) joint_->setLimit(3 + axis, open_[axis], close_[axis]);
 }
 
 void RagdollJoint::Detach() {
     if (!world_) return;
-    world_->removeConstraint(constraint_.get());
+    world_->removeConstraint(joint_.get());
     world_ = nullptr;
 }
 
@@ -101,29 +118,33 @@ void RagdollJoint::SetTarget(Quat localRotation, Vec3 localPosition) {
     // put its state back for the solver.
     const btTransform parentFrame = btTransform::getIdentity();
     const btTransform childFrame(ToBt(localRotation), ToBt(localPosition - parentCom_ + localRotation * childCom_));
-    constraint_->calculateTransforms(parentFrame, childFrame);
+    joint_->calculateTransforms(parentFrame, childFrame);
     btScalar angles[3];
-    for (int axis = 0; axis < 3; ++axis) angles[axis] = constraint_->getAngle(axis);
-    constraint_->calculateTransforms();
-    for (int axis = 0; axis < 3; ++axis) constraint_->setEquilibriumPoint(3 + axis, angles[axis]);
+    for (int axis = 0; axis < 3; ++axis) angles[axis] = joint_->getAngle(axis);
+    joint_->calculateTransforms();
+    for (int axis = 0; axis < 3; ++axis) joint_->setServoTarget(3 + axis, angles[axis]);
 }
 
-void RagdollJoint::SetMuscle(float frequency, float dampingRatio, float friction) {
-    frequency = std::max(0.0f, frequency);
-    const float stiffness = frequency * frequency * inertia_;
-    const float damping = (2.0f * std::max(0.0f, dampingRatio) * frequency + std::max(0.0f, friction)) * inertia_;
-    if (!(damping > 0)) {
-        if (!springsOn_) return;
-        for (int axis = 3; axis < 6; ++axis) constraint_->enableSpring(axis, false);
-        springsOn_ = false;
-        return;
-    }
+void RagdollJoint::SetMuscle(float strength, float friction, float speed) {
+    const float drive = std::max(0.0f, strength) * load_;
+    const float hold = std::max(0.0f, friction) * load_;
+    // One motor per axis: a servo while the muscle is the stronger (its drive resists motion
+    // away from the target too), else a brake at the friction's torque.
     for (int axis = 3; axis < 6; ++axis) {
-        constraint_->enableSpring(axis, true);
-        constraint_->setStiffness(axis, stiffness);
-        constraint_->setDamping(axis, damping);
+        if (drive > hold) {
+            joint_->enableMotor(axis, true);
+            joint_->setServo(axis, true);
+            joint_->setTargetVelocity(axis, std::max(0.0f, speed));
+            joint_->setMaxMotorForce(axis, drive);
+        } else if (hold > 0) {
+            joint_->enableMotor(axis, true);
+            joint_->setServo(axis, false);
+            joint_->setTargetVelocity(axis, 0);
+            joint_->setMaxMotorForce(axis, hold);
+        } else {
+            joint_->enableMotor(axis, false);
+        }
     }
-    springsOn_ = true;
 }
 
 }  // namespace engine

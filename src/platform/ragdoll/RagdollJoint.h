@@ -13,40 +13,53 @@ namespace engine {
 class Rigidbody;
 
 // The joint between a bone's body and its parent's: a ball joint at the bone's origin with the
-// rig's twist and swing limits (rest pose = no turn), and the muscle: a spring on each turning
-// axis toward a target turn of the bone against its parent. It is in a Bullet world only while
-// attached; both bodies must outlive that.
+// rig's twist and swing limits (rest pose = no turn), and the muscle: a servo on each turning
+// axis that drives the bone toward a target turn with a bounded torque (so it holds the pose
+// until the load is too much for it, and never destabilises the solver), and otherwise a
+// friction that resists turning up to a smaller torque. In a Bullet world only while attached;
+// both bodies must outlive that.
 class RagdollJoint {
 public:
     // `scale`: metres per rig unit (the character's scale); `iterations` and `erp` as in
-    // RagdollSettings.
-    RagdollJoint(Rigidbody& parent, Rigidbody& child, const RigBone& bone, float scale, int iterations, float erp);
+    // RagdollSettings; `load`: the turning inertia the muscle moves, kg·m² (the bone and all that
+    // hangs on it, about the pivot).
+    RagdollJoint(Rigidbody& parent, Rigidbody& child, const RigBone& bone, float scale, int iterations, float erp,
+                 float load);
     ~RagdollJoint();
     RagdollJoint(const RagdollJoint&) = delete;
     RagdollJoint& operator=(const RagdollJoint&) = delete;
 
+    // A pose may hold a bone beyond the rig's limits: a limit it is beyond opens to where the
+    // bone is when the joint is attached, then closes back at `rate` (rad/s) with Tighten, so
+    // the bone is eased back in range instead of snapping within one step.
     void Attach(btDiscreteDynamicsWorld& world);
     void Detach();
     bool attached() const { return world_ != nullptr; }
+    void Tighten(float dt, float rate);
+    bool relaxed() const { return relaxed_; }
 
-    // The turn (and place, node units times scale) of the child's node in its parent's node frame
-    // that the muscle pulls toward.
+    // The turn (and place, in metres) of the child's node in its parent's node frame that the
+    // muscle drives toward.
     void SetTarget(Quat localRotation, Vec3 localPosition);
-    // The muscle as a natural frequency (rad/s) and a fraction of critical damping; a frequency
-    // of 0 leaves only `friction`: a damper on the joint's turning, in 1/s (0: free).
-    void SetMuscle(float frequency, float dampingRatio, float friction);
-    // The reduced moment of inertia of the two bodies about the joint, kg·m², which the muscle's
-    // stiffness is scaled by.
-    float inertia() const { return inertia_; }
-    btGeneric6DofSpring2Constraint& constraint() { return *constraint_; }
+    // Torques as angular accelerations of the load (rad/s², so N·m per kg·m²): the muscle's
+    // (driving toward the target at up to `speed` rad/s) and the friction's (braking any turn);
+    // the stronger of the two acts. 0 and 0 leave the joint free.
+    void SetMuscle(float strength, float friction, float speed);
+    float load() const { return load_; }
+    btGeneric6DofSpring2Constraint& constraint() { return *joint_; }
 
 private:
-    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> joint_;
     btDiscreteDynamicsWorld* world_ = nullptr;
+    void ApplyLimits();
+
     Vec3 parentCom_;
     Vec3 childCom_;
-    float inertia_ = 0;
-    bool springsOn_ = false;
+    float load_ = 0;
+    float low_[3] = {}, high_[3] = {};    // the rig's limits, rad
+    float open_[3] = {}, close_[3] = {};  // the limits in use (wider while relaxed)
+    int middle_ = 0;
+    bool relaxed_ = false;
 };
 
 }  // namespace engine

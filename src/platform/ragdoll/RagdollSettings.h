@@ -5,13 +5,14 @@ namespace engine {
 // Tuning of a ragdoll's bodies and muscles; content can carry it on RagdollHandle::settings.
 // Read when the ragdoll is built (drags, collisions) or at every step (muscles).
 struct RagdollSettings {
-    // How fast a muscle at power 1 swings its bone back to the pose, in rad/s (the spring's
-    // natural frequency). Capped at a quarter of the step rate (12.5 at 50 steps a second), the
-    // fastest a spring stays stable at.
-    float muscleFrequency = 6.0f;
-    float muscleDamping = 3.0f;     // fraction of critical damping of the muscles (above 1: they ease back without overshoot)
-    // A damper on every joint's turning, in 1/s, on top of the muscles: what keeps a limp body from
-    // flailing and lets it settle.
+    // The most a muscle at power 1 can turn its bone and what hangs on it, as an angular
+    // acceleration of that load (rad/s²; its torque is power × strength × the load's inertia).
+    // About 33 would hold a straight limb out level against gravity; the default keeps a falling
+    // body's shape loosely without standing it up.
+    float muscleStrength = 12.0f;
+    float muscleSpeed = 8.0f;    // rad/s: the fastest a muscle turns its bone toward the pose
+    // The torque (again per unit of load, rad/s²) with which every joint resists turning, on top
+    // of the muscle: what keeps a limp body from flailing and lets it settle.
     float jointFriction = 2.0f;
     // How many solver passes the joints get each step (the world's default is 10) and how much of
     // a joint's error each pass corrects: a light foot under a heavy body otherwise lets its joint
