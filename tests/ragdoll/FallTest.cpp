@@ -12,6 +12,7 @@ int Sleeping(const RagdollHandle& ragdoll) {
 struct FallCase {
     const char* pose;
     float musclePower;
+    float push;  // N·s along +z, spread over 0.05 s, as the game's hits give (a few times weaker)
 };
 
 class Fall : public ::testing::TestWithParam<FallCase> {};
@@ -23,6 +24,7 @@ TEST_P(Fall, TheBodyFallsAndComesToRestOnTheGroundWithinFiveSeconds) {
     const float standingHead = c.ragdoll->GetBone(BoneId::Head)->position().y;
     c.ragdoll->SetFalling();
     c.ragdoll->SetMusclePower(GetParam().musclePower);
+    c.ragdoll->AddImpulseToAllBones({0, 0, GetParam().push}, 0.05f);
     s.Seconds(5);
     EXPECT_EQ(c.ragdoll->state(), RagdollState::Falling);
     EXPECT_EQ(Sleeping(*c.ragdoll), static_cast<int>(c.ragdoll->bones().size()));
@@ -35,14 +37,18 @@ TEST_P(Fall, TheBodyFallsAndComesToRestOnTheGroundWithinFiveSeconds) {
 }
 
 // The game leaves a falling body at 0 (knocked on), 0.01 (punched) or 0.4 (dragged); 1 is the
-// default. (At power 1 a body whose animation keeps moving, like Bicycle's pedalling, keeps
-// moving with it on the ground: its muscles follow the animation.)
+// default. A limp body falls from any pose by itself; one with its muscles on may stand balanced
+// on its feet as a real body would, so those get a push, as every hit in the game gives. (At
+// power 1 a body whose animation keeps moving, like Bicycle's pedalling, keeps moving with it on
+// the ground: its muscles follow the animation.)
 INSTANTIATE_TEST_SUITE_P(PosesAndMuscles, Fall,
-                         ::testing::Values(FallCase{"StandIdle", 1}, FallCase{"StandIdle", 0}, FallCase{"StandIdle", 0.4f},
-                                           FallCase{"Bicycle", 0.01f}, FallCase{"Waving", 0.4f}, FallCase{"Taunt", 0.4f},
-                                           FallCase{"Kneeling", 0}, FallCase{"GroundSit", 1}),
+                         ::testing::Values(FallCase{"StandIdle", 0, 0}, FallCase{"Waving", 0, 0}, FallCase{"Kneeling", 0, 0},
+                                           FallCase{"StandIdle", 1, 10}, FallCase{"StandIdle", 0.4f, 10},
+                                           FallCase{"Bicycle", 0.01f, 10}, FallCase{"Waving", 0.4f, 10},
+                                           FallCase{"Taunt", 0.4f, 10}, FallCase{"GroundSit", 1, 10}),
                          [](const auto& info) {
-                             return std::string(info.param.pose) + "At" + std::to_string(static_cast<int>(info.param.musclePower * 100));
+                             return std::string(info.param.pose) + "At" + std::to_string(static_cast<int>(info.param.musclePower * 100)) +
+                                    (info.param.push > 0 ? "Pushed" : "");
                          });
 
 TEST(Falling, TheBodyShowsThePhysicalBones) {

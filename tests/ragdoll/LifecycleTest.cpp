@@ -1,0 +1,112 @@
+#include "RagdollScene.h"
+
+#include "platform/physics/LayerMask.h"
+
+namespace engine::test {
+namespace {
+
+bool RayHitsARagdollBone(Vec3 from) {
+    RaycastHit hit;
+    return Physics::Raycast(from, Vec3::down(), hit, 10, LayerMask::GetMask({"RagdollCharacter"})) &&
+           hit.collider->GetComponent<BoneHandle>() != nullptr;
+}
+
+TEST(Lifecycle, DisablingTheRagdollTakesItsBonesOutOfTheWorldAndEnablingBringsThemBack) {
+    RagdollScene s;
+    RagdollCharacter c = s.Character();
+    s.Steps(5);
+    const Vec3 above{0, 3, 0};
+    EXPECT_TRUE(RayHitsARagdollBone(above));
+    c.ragdoll->SetEnabled(false);
+    s.Steps(2);
+    EXPECT_FALSE(RayHitsARagdollBone(above));
+    c.ragdoll->SetEnabled(true);
+    s.Steps(2);
+    EXPECT_TRUE(RayHitsARagdollBone(above));
+    EXPECT_TRUE(Near(c.ragdoll->GetBone(BoneId::Head)->position(), c.ragdoll->GetSourceBone(BoneId::Head)->position(), 0.01f));
+}
+
+TEST(Lifecycle, ADisabledFallingRagdollLeavesTheBodyToTheAnimator) {
+    RagdollScene s;
+    RagdollCharacter c = s.Character();
+    s.Steps(5);
+    c.ragdoll->SetFalling();
+    c.ragdoll->SetMusclePower(0);
+    s.Seconds(2);
+    ASSERT_LT(c.ragdoll->GetSourceBone(BoneId::Head)->position().y, 0.6f);
+    c.ragdoll->SetEnabled(false);
+    s.Steps(2);
+    EXPECT_GT(c.ragdoll->GetSourceBone(BoneId::Head)->position().y, 1.4f) << "the animated pose shows again";
+    c.ragdoll->SetEnabled(true);
+    s.Seconds(0.5f);
+    EXPECT_LT(c.ragdoll->GetSourceBone(BoneId::Head)->position().y, 0.6f) << "and the fallen body when it is back";
+}
+
+TEST(Lifecycle, DestroyingABoneOrTheWholeCharacterWhileItFallsIsSafe) {
+    RagdollScene s;
+    RagdollCharacter a = s.Character("A");
+    RagdollCharacter b = s.Character("B", {2, 0, 0});
+    s.Steps(5);
+    a.ragdoll->SetFalling();
+    b.ragdoll->SetFalling();
+    s.Steps(10);
+    const size_t before = a.ragdoll->bones().size();
+    Destroy(&a.ragdoll->GetBone(BoneId::LeftLowerArm)->gameObject());
+    Destroy(b.root);
+    s.Seconds(1);
+    EXPECT_EQ(a.ragdoll->bones().size(), before - 1);
+    EXPECT_EQ(a.ragdoll->GetBone(BoneId::LeftLowerArm), nullptr);
+    EXPECT_TRUE(a.ragdoll->GetBone(BoneId::LeftHand)->isDisconnected()) << "the hand lost its joint with the forearm";
+    EXPECT_EQ(a.ragdoll->rigidbodies().size(), before - 1);
+    EXPECT_EQ(s.h.world().Find("B"), nullptr);
+}
+
+TEST(Lifecycle, ARagdollWithoutARigStaysInertAndSaysSoOnce) {
+    RagdollScene s;
+    GameObject* root = s.h.Create("Bare");
+    LogCapture capture;
+    auto* ragdoll = root->AddComponent<RagdollHandle>();
+    EXPECT_FALSE(ragdoll->Setup(nullptr, &root->transform()));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains("Bare"));
+    ragdoll->SetFalling();
+    ragdoll->AddImpulseToAllBones({0, 1, 0});
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(ragdoll->bones().empty());
+    EXPECT_EQ(ragdoll->GetBone(BoneId::Hips), nullptr);
+    s.Steps(3);
+}
+
+TEST(Lifecycle, ASkeletonWithoutTheRigsBonesIsAnError) {
+    RagdollScene s;
+    GameObject* root = s.h.Create("Empty");
+    s.h.Create("Skeleton", &root->transform());
+    LogCapture capture;
+    auto* ragdoll = root->AddComponent<RagdollHandle>();
+    EXPECT_FALSE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), root->transform().GetChild(0)));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_FALSE(ragdoll->isBuilt());
+}
+
+TEST(Lifecycle, ASkeletonMissingSomeBonesBuildsTheRestWithOneWarning) {
+    RagdollScene s;
+    RagdollCharacter c = s.Character();
+    GameObject* root = s.h.Create("Partial");
+    GameObject* skeleton = s.h.Create("Skeleton", &root->transform());
+    RagdollCharacterBuilder::DefaultRig()->BuildSkeleton(s.h.world(), &skeleton->transform());
+    Destroy(&skeleton->transform().Find("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand")->gameObject());
+    s.Steps(1);
+    LogCapture capture;
+    auto* ragdoll = root->AddComponent<RagdollHandle>();
+    EXPECT_TRUE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), &skeleton->transform()));
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.Contains("LeftHand"));
+    EXPECT_EQ(ragdoll->bones().size(), c.ragdoll->bones().size() - 1);
+    EXPECT_FALSE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), &skeleton->transform())) << "built once";
+    ragdoll->SetFalling();
+    s.Seconds(1);
+    EXPECT_LT(ragdoll->GetBone(BoneId::Head)->position().y, 1.2f);
+}
+
+}  // namespace
+}  // namespace engine::test
