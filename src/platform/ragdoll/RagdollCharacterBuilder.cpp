@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/World.h"
-#include "platform/ragdoll/HumanoidBodyMesh.h"
+#include "platform/ragdoll/HumanoidBodySkin.h"
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -28,11 +28,6 @@ std::shared_ptr<const AnimatorController> RagdollCharacterBuilder::DefaultContro
     return controller;
 }
 
-std::shared_ptr<Mesh> RagdollCharacterBuilder::DefaultBodyMesh() {
-    static const auto mesh = HumanoidBodyMesh::Build(*DefaultRig());
-    return mesh;
-}
-
 std::shared_ptr<Material> RagdollCharacterBuilder::DefaultSkin() {
     static const auto skin = [] {
         auto m = std::make_shared<Material>("CharacterSkin");
@@ -42,9 +37,12 @@ std::shared_ptr<Material> RagdollCharacterBuilder::DefaultSkin() {
     return skin;
 }
 
+// Made in one construction batch, as a template is: every component wakes with its fields set.
 RagdollCharacter RagdollCharacterBuilder::Build(World& world, const Options& options) {
     RagdollCharacter made;
     const auto rig = options.rig ? options.rig : DefaultRig();
+    const AssetRef<HumanoidRig> rigAsset(rig->name, rig);
+    world.BeginConstruction();
     made.root = world.CreateGameObject(options.name, options.parent);
     made.root->transform().SetPositionAndRotation(options.position, options.rotation);
 
@@ -57,17 +55,18 @@ RagdollCharacter RagdollCharacterBuilder::Build(World& world, const Options& opt
     made.animator->BindSkeleton(nodes);
     if (!options.state.empty()) made.animator->Play(options.state);
 
+    made.ragdoll = made.root->AddComponent<RagdollHandle>();
+    made.ragdoll->rig = rigAsset;
+    made.ragdoll->skeletonRoot = made.skeleton;
+    made.ragdoll->animator = made.animator;
+
     GameObject* body = world.CreateGameObject("Body", &made.root->transform());
     made.body = body->AddComponent<SkinnedMeshRenderer>();
-    made.body->SetSharedMesh(options.rig ? HumanoidBodyMesh::Build(*rig) : DefaultBodyMesh());
     made.body->SetSharedMaterial(DefaultSkin());
-    std::vector<SceneNode*> bones;
-    for (const RigBone& b : rig->bones) bones.push_back(nodes.count(b.id) ? nodes.at(b.id) : nullptr);
-    made.body->SetBones(bones);
-    made.body->SetRootBone(nodes.count(BoneId::Hips) ? nodes.at(BoneId::Hips) : nullptr);
-
-    made.ragdoll = made.root->AddComponent<RagdollHandle>();
-    made.ragdoll->Setup(rig, made.skeleton, made.animator);
+    auto* skin = body->AddComponent<HumanoidBodySkin>();
+    skin->rig = rigAsset;
+    skin->skeletonRoot = made.skeleton;
+    world.EndConstruction();
     return made;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 
@@ -28,11 +27,12 @@ struct RagdollCharacter {
     SceneNode* skeleton = nullptr;     // "Skeleton": the source bones hang below it
 };
 
-// Makes a standing humanoid in code, the way the character template lays it out:
+// Makes a standing humanoid in code, laid out as content/characters/Character.json is:
 //   root (Animator, RagdollHandle) ─┬─ Skeleton ─ Hips ─ Spine ─ ...   the animated source bones
-//                                   ├─ Body (SkinnedMeshRenderer over the source bones)
+//                                   ├─ Body (SkinnedMeshRenderer, HumanoidBodySkin)
 //                                   └─ Ragdoll ─ RagdollHips, ...      the physical bones (built by the handle)
-// The stock rig, poses and controller (HumanoidDefaults) are shared by every character built.
+// For tests, benchmarks and tools that run without content; the stock rig, poses and controller
+// (HumanoidDefaults) are shared by every character built.
 class RagdollCharacterBuilder {
 public:
     struct Options {
@@ -41,7 +41,7 @@ public:
         Quat rotation;
         SceneNode* parent = nullptr;
         std::string state = "StandIdle";  // animator state to play; "" plays the controller's default
-        std::shared_ptr<const HumanoidRig> rig;  // none: DefaultRig() (and its body mesh)
+        std::shared_ptr<const HumanoidRig> rig;  // none: DefaultRig()
     };
 
     static RagdollCharacter Build(World& world, const Options& options);
@@ -49,7 +49,6 @@ public:
     static std::shared_ptr<const HumanoidRig> DefaultRig();
     static std::shared_ptr<const PoseLibrary> DefaultPoses();
     static std::shared_ptr<const AnimatorController> DefaultController();
-    static std::shared_ptr<Mesh> DefaultBodyMesh();
     static std::shared_ptr<Material> DefaultSkin();
 };
 

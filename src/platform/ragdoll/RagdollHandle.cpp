@@ -79,8 +79,14 @@ void RagdollHandle::Awake() {
     if (rig && skeletonRoot) Build();
 }
 
+// Code may set the ragdoll up after adding it; by its first frame it must have been.
+void RagdollHandle::Start() {
+    if (!built_ && !toldInert_) Build();
+}
+
 bool RagdollHandle::Build() {
     const std::string who = "RagdollHandle on '" + gameObject().name + "'";
+    toldInert_ = true;
     if (!rig || !skeletonRoot) {
         Log::Error(who + ": needs a rig and a skeleton root to build its bones; it stays inert");
         return false;

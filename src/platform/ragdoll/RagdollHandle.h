@@ -125,6 +125,7 @@ public:
     static void RotateTowards(Rigidbody& body, Quat target, float power);
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -191,6 +192,7 @@ private:
     float scale_ = 1;
 
     bool built_ = false;
+    bool toldInert_ = false;  // a failed build has said why
     bool jointsMade_ = false;
     bool anyDisconnected_ = false;
     float jointScale_ = 1;

@@ -11,8 +11,8 @@ struct RagdollSettings {
     // body's shape loosely without standing it up.
     float muscleStrength = 12.0f;
     float muscleSpeed = 8.0f;    // rad/s: the fastest a muscle turns its bone toward the pose
-    // The torque (again per unit of load, rad/s²) with which every joint resists turning, on top
-    // of the muscle: what keeps a limp body from flailing and lets it settle.
+    // The torque (again per unit of load, rad/s²) with which every joint resists turning where
+    // the muscle is weaker: what keeps a limp body from flailing and lets it settle.
     float jointFriction = 2.0f;
     // How many solver passes the joints get each step (the world's default is 10) and how much of
     // a joint's error each pass corrects: a light foot under a heavy body otherwise lets its joint
