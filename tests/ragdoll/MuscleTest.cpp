@@ -57,22 +57,25 @@ float PoseError(const RagdollHandle& ragdoll, const std::vector<Quat>& animated)
 }
 
 TEST(Muscles, StrongerMusclesKeepTheBodyCloserToThePose) {
-    float error[2] = {};
-    const float powers[2] = {1.0f, 0.0f};
-    for (int k = 0; k < 2; ++k) {
+    const std::vector<float> powers{0, 0.4f, 1, 3};
+    std::vector<float> error;
+    for (float power : powers) {
         RagdollScene s;
-        RagdollCharacter c = s.Character("Character", Vec3::zero(), "Waving");
+        RagdollCharacter c = s.Character();
         c.animator->speed = 0;
         s.Steps(5);
         std::vector<Quat> animated;
         for (BoneHandle* b : c.ragdoll->bones()) animated.push_back(b->rotation());
         c.ragdoll->SetFalling();
         c.ragdoll->SetAnchorSpring(5000);  // hips held, the rest hangs on its muscles
-        c.ragdoll->SetMusclePower(powers[k]);
+        c.ragdoll->SetMusclePower(power);
         s.Seconds(1.5f);
-        error[k] = PoseError(*c.ragdoll, animated);
+        error.push_back(PoseError(*c.ragdoll, animated));
     }
-    EXPECT_LT(error[0], error[1] / 2) << "power 1: " << error[0] << "°, power 0: " << error[1] << "°";
+    for (size_t i = 1; i < powers.size(); ++i)
+        EXPECT_LT(error[i], error[i - 1]) << "power " << powers[i] << ": " << error[i] << "°, power " << powers[i - 1] << ": "
+                                          << error[i - 1] << "°";
+    EXPECT_LT(error.back(), error.front() / 3);
 }
 
 TEST(Muscles, AFadeCanSwitchTheAnimatorOffWhenItEnds) {

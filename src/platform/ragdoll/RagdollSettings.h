@@ -17,7 +17,7 @@ struct RagdollSettings {
     // How many solver passes the joints get each step (the world's default is 10) and how much of
     // a joint's error each pass corrects: a light foot under a heavy body otherwise lets its joint
     // open and its limits slip.
-    int jointIterations = 40;
+    int jointIterations = 20;
     float jointErp = 0.8f;
     float boneDrag = 0.0f;          // Rigidbody drag of every bone
     float boneAngularDrag = 0.5f;   // Rigidbody angular drag of every bone
