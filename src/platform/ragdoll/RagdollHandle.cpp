@@ -335,12 +335,19 @@ void RagdollHandle::LateUpdate() {
 // Standing bones are kinematic and follow their nodes: the node takes the pose as soon as the
 // animator has made it, and the next step sweeps the body there with the motion's velocity
 // (pushing what is in the way).
+// A pose that holds still leaves the nodes untouched, so the physics has nothing to move.
 void RagdollHandle::FollowPose() {
     pose_.World(scale_, targets_);
+    followed_.resize(parts_.size());
     for (size_t i = 0; i < parts_.size(); ++i) {
         Rigidbody* body = BodyAt(static_cast<int>(i));
         if (!body || parts_[i]->disconnected || !body->isKinematic()) continue;
-        body->transform().SetPositionAndRotation(targets_[i].position, targets_[i].rotation);
+        const BonePose& t = targets_[i];
+        Followed& f = followed_[i];
+        SceneNode& node = body->transform();
+        if (f.valid && t.position == f.target.position && t.rotation == f.target.rotation && node.position() == f.node) continue;
+        node.SetPositionAndRotation(t.position, t.rotation);
+        f = {t, node.position(), true};
     }
 }
 

@@ -181,6 +181,12 @@ private:
     std::vector<BonePose> targets_;
     std::vector<BonePose> physical_;
     std::vector<BonePose> shown_;
+    struct Followed {
+        BonePose target;  // the pose a standing bone was last put on
+        Vec3 node;        // and where its node read right after
+        bool valid = false;
+    };
+    std::vector<Followed> followed_;
     std::vector<std::pair<int, int>> ignored_;
 
     RagdollState state_ = RagdollState::Standing;
