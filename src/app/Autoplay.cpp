@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/ragdoll/BoneHandle.h"
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Camera.h"
@@ -29,10 +30,15 @@ uint32_t Autoplay::Next() {
 
 void Autoplay::BeforeFrame() {
     switch (phase_) {
-        case Phase::Looking: Look(); break;
+        case Phase::Looking:
+            if (frame_++ % kLookEvery == 0) Look();
+            break;
         case Phase::Dragging: Drag(); break;
         case Phase::Settling:
-            if (++frame_ >= kSettleFrames) phase_ = Phase::Looking;
+            if (++frame_ >= kSettleFrames) {
+                phase_ = Phase::Looking;
+                frame_ = 0;
+            }
             break;
     }
 }
@@ -91,7 +97,17 @@ std::vector<Vec2> Autoplay::VisibleBones(const engine::RagdollHandle& ragdoll) {
         if (p.z <= camera->nearClipPlane || p.x < kScreenMargin || p.y < kScreenMargin || p.x > w - kScreenMargin ||
             p.y > h - kScreenMargin)
             continue;
+        if (!InSight(*camera, {p.x, p.y}, ragdoll)) continue;
         points.push_back({p.x, p.y});
     }
     return points;
+}
+
+// What a player sees: the first thing under that point of the screen is this character, not a
+// body or a prop in front of it.
+bool Autoplay::InSight(const engine::Camera& camera, Vec2 screenPoint, const engine::RagdollHandle& ragdoll) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera.ScreenPointToRay(screenPoint), hit, camera.farClipPlane)) return false;
+    const auto* bone = hit.collider ? hit.collider->gameObject().GetComponent<engine::BoneHandle>() : nullptr;
+    return bone && bone->ragdoll() == &ragdoll;
 }

@@ -5,6 +5,7 @@
 #include "platform/math/Vec2.h"
 
 namespace engine {
+class Camera;
 class ScriptedPointer;
 class RagdollHandle;
 }  // namespace engine
@@ -19,6 +20,7 @@ class Autoplay {
 public:
     static constexpr int kDragFrames = 18;     // finger down, moving
     static constexpr int kSettleFrames = 24;   // after a release, before the next look
+    static constexpr int kLookEvery = 4;       // frames between looks while nobody is in reach
     static constexpr float kDragUp = 260;      // pixels the finger travels up
     static constexpr float kDragAside = 160;   // at most this far left or right
     static constexpr float kScreenMargin = 8;  // pixels: points closer to the edge are not used
@@ -39,6 +41,7 @@ private:
     // one list per character.
     std::vector<std::vector<engine::Vec2>> Targets() const;
     static std::vector<engine::Vec2> VisibleBones(const engine::RagdollHandle& ragdoll);
+    static bool InSight(const engine::Camera& camera, engine::Vec2 screenPoint, const engine::RagdollHandle& ragdoll);
     uint32_t Next();               // xorshift32
     float Unit() { return static_cast<float>(Next() % 10001u) / 10000.0f; }
 

@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/ragdoll/RagdollContent.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/EventOutbox.h"
@@ -43,6 +44,8 @@ std::string Fixed(double value) {
 // directory, analytics started, the progress object, and the chosen weapon stored.
 void StartUp(Engine& engine, const std::filesystem::path& dataDir, const HeadlessGame::Options& options) {
     RegisterGameContent(engine::ComponentRegistry::Of(engine));
+    // Characters are templates over the ragdoll; registering it again is a no-op.
+    engine::RegisterRagdollContent(engine::ComponentRegistry::Of(engine));
     auto& sdk = engine.GetSystem<engine::SdkSystem>();
     sdk.SetOutbox(std::shared_ptr<engine::EventOutbox>(engine::EventOutbox::Open(dataDir)));
     engine::GameAnalyticsSimulatorOptions analytics;
