@@ -22,9 +22,9 @@ protected:
     Vec3 start;
 };
 
-// Tolerance: 0.5 % of the impulse (single-precision velocities of 17 bodies, and the solver's
-// joint impulses, which cancel between bones only to its accuracy).
-constexpr float kShare = 0.005f;
+// Tolerance: 0.1 % of the impulse, for single-precision velocities of 17 bodies and the solver's
+// joint impulses, which cancel between bones only to its accuracy (measured: under 0.001 %).
+constexpr float kShare = 0.001f;
 
 TEST_F(Pushes, AnImpulseSpreadOverAFiftiethOfASecondAndMoreChangesTheBodysMomentumByThatImpulse) {
     const Vec3 impulse{30, 12, -20};

@@ -24,6 +24,16 @@ TEST(Lifecycle, DisablingTheRagdollTakesItsBonesOutOfTheWorldAndEnablingBringsTh
     s.Steps(2);
     EXPECT_TRUE(RayHitsARagdollBone(above));
     EXPECT_TRUE(Near(c.ragdoll->GetBone(BoneId::Head)->position(), c.ragdoll->GetSourceBone(BoneId::Head)->position(), 0.01f));
+    // The same when the whole character is switched off and on, falling.
+    c.ragdoll->SetFalling();
+    c.ragdoll->SetMusclePower(0);
+    c.root->SetActive(false);
+    s.Steps(2);
+    EXPECT_FALSE(RayHitsARagdollBone(above));
+    c.root->SetActive(true);
+    s.Seconds(2);
+    EXPECT_TRUE(c.ragdoll->GetBone(BoneId::Head)->gameObject().activeInHierarchy());
+    EXPECT_LT(c.ragdoll->GetBone(BoneId::Head)->position().y, 1.0f) << "it falls once it is back";
 }
 
 TEST(Lifecycle, ADisabledFallingRagdollLeavesTheBodyToTheAnimator) {
