@@ -9,17 +9,12 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
-#include "characters/CharacterAnims.h"
-#include "characters/CharacterCollisions.h"
-#include "characters/CharacterObjects.h"
-#include "characters/CharacterStates.h"
 #include "game/EventManager.h"
 #include "game/GameContent.h"
 #include "game/Scenes.h"
 #include "game/UserPrefs.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/HumanoidDefaults.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -29,6 +24,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ragdoll/BoneHandle.h"
+#include "platform/ragdoll/RagdollContent.h"
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Camera.h"
 #include "platform/store/PlayerStore.h"
@@ -60,9 +56,8 @@ public:
     PhysicsStopwatch* watch = nullptr;
 };
 
-// The gameplay scene as the game loads it, with one stage of ten characters (the stock humanoid
-// with its active ragdoll and the character core) standing on the ground in front of the camera,
-// two rows of five.
+// The gameplay scene as the game loads it, with one stage of ten characters (the shipped looks)
+// standing on the ground in front of the camera, two rows of five.
 class StageScene {
 public:
     StageScene() {
@@ -72,14 +67,17 @@ public:
         engine_.GetSystem<PhysicsWorld>();
         engine_.GetSystem<StopwatchStop>().watch = &watch_;
         RegisterGameContent(ComponentRegistry::Of(engine_));
+        RegisterRagdollContent(ComponentRegistry::Of(engine_));
         engine_.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
         SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay));
         GameObject* ground = engine_.world().CreateGameObject("Ground");
         ground->tag = "Ground";
         ground->transform().SetPosition({0, -0.5f, 6});
         ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
-        for (int i = 0; i < kCharacters; ++i)
-            ragdolls_.push_back(MakeCharacter({-2.4f + 1.2f * static_cast<float>(i % 5), 0, 5.0f + 1.5f * static_cast<float>(i / 5)}));
+        for (int i = 0; i < kCharacters; ++i) {
+            const Vec3 at{-2.4f + 1.2f * static_cast<float>(i % 5), 0, 5.0f + 1.5f * static_cast<float>(i / 5)};
+            if (RagdollHandle* ragdoll = MakeCharacter(at, i)) ragdolls_.push_back(ragdoll);
+        }
         pointer_ = &ScriptedPointer::Install();
         for (int i = 0; i < 30; ++i) engine_.Tick(kFrame);
     }
@@ -91,6 +89,8 @@ public:
     }
 
     // Puts the finger down on the first character's chest; the equipped rope grabs it.
+    bool ready() const { return ragdolls_.size() == kCharacters; }
+
     void Grab() {
         auto colliders = ragdolls_.front()->GetBone(BoneId::Chest)->colliders();
         const Vec3 p = Camera::main()->WorldToScreenPoint(colliders.front()->bounds().center);
@@ -114,33 +114,11 @@ public:
     bool dragging() const { return !ragdolls_.front()->isStanding(); }
 
 private:
-    RagdollHandle* MakeCharacter(Vec3 at) {
-        static const auto rig = std::make_shared<const HumanoidRig>(HumanoidDefaults::Rig());
-        static const auto controller = std::make_shared<const AnimatorController>(HumanoidDefaults::Controller());
-        static const auto poses = std::make_shared<const PoseLibrary>(HumanoidDefaults::Poses());
-        World& world = engine_.world();
-        world.BeginConstruction();
-        GameObject* root = world.CreateGameObject("Character");
-        root->layer = LayerMask::NameToLayer("RagdollCharacter");
-        root->transform().SetPosition(at);
-        root->transform().SetLocalEulerAngles({0, 180, 0});
-        GameObject* skeleton = world.CreateGameObject("Skeleton", &root->transform());
-        BoneNodes nodes = rig->BuildSkeleton(world, &skeleton->transform());
-        auto* animator = root->AddComponent<Animator>();
-        animator->SetController(controller, poses);
-        animator->BindSkeleton(nodes);
-        auto* ragdoll = root->AddComponent<RagdollHandle>();
-        ragdoll->rig = AssetRef<HumanoidRig>("Humanoid", rig);
-        ragdoll->skeletonRoot = &skeleton->transform();
-        ragdoll->animator = animator;
-        root->AddComponent<CharacterStates>();
-        root->AddComponent<CharacterCollisions>();
-        auto* anims = root->AddComponent<CharacterAnims>();
-        anims->animator = animator;
-        anims->anim = Anims::StandIdle;
-        root->AddComponent<CharacterObjects>()->ragdoll = ragdoll;
-        world.EndConstruction();
-        return ragdoll;
+    // The shipped looks, alternating, as a level places them.
+    RagdollHandle* MakeCharacter(Vec3 at, int index) {
+        const Prefab look = Resources::Load(index % 2 ? "characters/Worker" : "characters/CasualGuy");
+        GameObject* character = Resources::Instantiate(look, at, Quat::Euler(0, 180, 0));
+        return character ? character->GetComponent<RagdollHandle>() : nullptr;
     }
 
     Engine engine_;
@@ -160,6 +138,7 @@ void Report(benchmark::State& state, StageScene& scene, double frameSeconds, int
 // hooks) of the gameplay scene with the stage standing.
 void BM_GameplayFrameTenStanding(benchmark::State& state) {
     StageScene scene;
+    if (!scene.ready()) state.SkipWithError("the character templates did not load");
     scene.watch().seconds = 0;
     double total = 0;
     for (auto _ : state) total += scene.Frame();
@@ -170,6 +149,10 @@ void BM_GameplayFrameTenStanding(benchmark::State& state) {
 // pulled each step, the other nine still stand.
 void BM_GameplayFrameOneDragged(benchmark::State& state) {
     StageScene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("the character templates did not load");
+        return;
+    }
     scene.Grab();
     if (!scene.dragging()) state.SkipWithError("the rope did not grab the character");
     scene.watch().seconds = 0;
