@@ -51,6 +51,21 @@ INSTANTIATE_TEST_SUITE_P(PosesAndMuscles, Fall,
                                     (info.param.push > 0 ? "Pushed" : "");
                          });
 
+TEST(Falling, BonesFallWithTheVelocityTheAnimationGaveThem) {
+    RagdollScene s;
+    Physics::SetGravity(Vec3::zero());
+    RagdollCharacter c = s.Character("Character", Vec3::zero(), "Waving");
+    s.Steps(20);
+    BoneHandle* hand = c.ragdoll->GetBone(BoneId::RightHand);
+    const Vec3 before = hand->rigidbody()->worldCenterOfMass();
+    s.Steps(1);
+    const Vec3 animated = (hand->rigidbody()->worldCenterOfMass() - before) / RagdollScene::kStep;
+    ASSERT_GT(animated.Magnitude(), 0.03f) << "the wave moves the hand";
+    c.ragdoll->SetFalling();
+    c.ragdoll->SetMusclePower(0);
+    EXPECT_TRUE(Near(hand->rigidbody()->velocity(), animated, 0.2f * animated.Magnitude()));
+}
+
 TEST(Falling, TheBodyShowsThePhysicalBones) {
     RagdollScene s;
     RagdollCharacter c = s.Character();

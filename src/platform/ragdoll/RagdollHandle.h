@@ -33,10 +33,13 @@ class Rigidbody;
 // "RagdollCharacter", with a Rigidbody, a collider and a BoneHandle, joined to its parent by a
 // limited joint whose muscle pulls it toward the animated pose.
 //
-// Standing: bones are kinematic and follow the animated pose exactly, and the body shows the
-// animation. Falling: bones are free bodies; muscles (scaled by musclePower) pull each joint
-// toward its animated turn, and the source bones show the physical ones (joint turns mixed with
-// the animation by blend; the anchor bone, the hips, always where physics has it).
+// Standing: bones are kinematic and follow the animated pose: their objects take it as soon as
+// the animator has made it (the frame's LateUpdate), their bodies at the next physics step, and
+// the body shows the animation. Falling: bones are free bodies; each joint's muscle (its torque
+// scaled by musclePower) pulls toward the turn the animator plays now, and the source bones show
+// the physical ones (joint turns mixed with the animation by blend; the anchor bone, the hips,
+// always where physics has it). A pose beyond the rig's joint limits is eased back into them
+// after the fall begins rather than snapped.
 //
 // Bullet rarely lets a jointed body sleep on its own (light bones keep trembling at their
 // limits), so a ragdoll whose free bones all stay within settings.restDrift of where they were
@@ -64,11 +67,13 @@ public:
     RagdollState state() const { return state_; }
     bool isStanding() const { return state_ == RagdollState::Standing; }
     void SetFalling();            // physics takes the body (the animator keeps running if it is)
+                                  // with the velocities the animation gave the bones
     void SetFallingAnimating();   // as SetFalling, and keeps the animator on
     void SetStanding();           // bones jump back onto the animated pose and follow it again
 
     // ---- muscles ----
-    // 1 by default; 0 is limp; above 1 is stronger. A muscle's stiffness grows with the power.
+    // 1 by default; 0 is limp (only the joints' friction); above 1 is stronger. A muscle's
+    // torque is power × settings.muscleStrength × the inertia it moves.
     float musclePower() const;
     void SetMusclePower(float power);  // also stops a fade
     // Linear from the current power to `target` over `duration` seconds, starting after
