@@ -15,7 +15,8 @@ class Rigidbody;
 
 // One physical bone of a ragdoll: sits on the bone's object next to its Rigidbody and
 // colliders (the object the physics reports and rays name). Made by RagdollHandle when it
-// builds; game code reads it and never adds one itself.
+// builds; game code reads it and never adds one itself. To take a bone away, destroy its object
+// (its joints go first); removing the Rigidbody alone would leave a joint on a body that is gone.
 class BoneHandle : public Component {
 public:
     BoneId boneId() const { return id_; }
