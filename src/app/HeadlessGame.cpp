@@ -9,7 +9,10 @@
 #include "app/Autoplay.h"
 #include "app/LevelRecorder.h"
 #include "app/MenuStandIn.h"
+#include "characters/CharacterStates.h"
 #include "game/EventManager.h"
+#include "game/GameManager.h"
+#include "game/Level.h"
 #include "game/GameContent.h"
 #include "game/Scenes.h"
 #include "game/UserPrefs.h"
@@ -38,6 +41,19 @@ std::string Fixed(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
     return buffer;
+}
+
+// Who holds up the stage, for whoever has to fix the level: "stage 2 of 3, standing: Guy3".
+std::string StandingNow() {
+    const Level* level = GameManager::Instance ? GameManager::Instance->currentLvl.get() : nullptr;
+    if (!level) return "no level";
+    const int stage = level->currentStageNum;
+    const int stages = static_cast<int>(level->stages.size());
+    if (stage < 0 || stage >= stages) return "every stage clear";
+    std::string names;
+    for (const auto& state : level->stages[static_cast<size_t>(stage)].characterStates)
+        if (state && state->currentState != CharacterState::Dead) names += (names.empty() ? "" : ", ") + state->gameObject().name;
+    return "stage " + std::to_string(stage + 1) + " of " + std::to_string(stages) + ", standing: " + names;
 }
 
 // What start-up would have done before the gameplay scene: the store and the outbox in the data
@@ -126,7 +142,8 @@ bool Stepper::Stuck() {
     if (waited <= options_.levelTimeout) return false;
     result_.stuck = recorder_.inLevel()
                         ? "level " + std::to_string(recorder_.levelNumber()) + " stuck: not complete after " +
-                              Fixed(waited) + " game s (" + std::to_string(recorder_.kills()) + " kills)"
+                              Fixed(waited) + " game s (" + std::to_string(recorder_.kills()) + " kills; " +
+                              StandingNow() + ")"
                         : "stuck: no level in play for " + Fixed(waited) + " game s";
     say_(result_.stuck);
     return true;
