@@ -373,4 +373,17 @@ TEST_F(DragTest, ADisabledWeaponTakesNoTouchAndKeepsADragInProgress) {
     EXPECT_EQ(drag->draggingIndicator.get(), guy.Bone(BoneId::Head));
 }
 
+// The level can be replaced while the finger still holds one of its characters.
+TEST_F(DragTest, ACharacterRemovedMidDragIsLetGoQuietly) {
+    Press(OnScreen(BoneId::Chest));
+    ASSERT_NE(drag->dragging.get(), nullptr);
+    Destroy(guy.root);
+    h.Step(3);
+    EXPECT_EQ(drag->dragging.get(), nullptr);
+    hub.said.clear();
+    Release();
+    EXPECT_EQ(hub.said, std::vector<std::string>{"DeactivateHitMesh"});
+    EXPECT_EQ(UserPrefs::totalCash(), 0);
+}
+
 }  // namespace

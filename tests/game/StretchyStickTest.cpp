@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/content/Resources.h"
+#include "platform/tween/Tweens.h"
 #include "weapons/Plunger_Controller.h"
 #include "weapons/StretchyStick.h"
 
@@ -273,6 +274,19 @@ TEST_F(StretchyStickTest, CurrentRopeIsTheStickSetUpLastAndASwitchBackDoesNotSet
     h.Step();
     EXPECT_EQ(StretchyStick::currentRope, RopeType::SpiderWeb);
     EXPECT_EQ(watcher.heard, (std::vector<RopeType>{RopeType::Candy, RopeType::SpiderWeb}));
+}
+
+// A weapon removed while its stick is on the way back: the retract's routine and tweens end with it.
+TEST_F(StretchyStickTest, AWeaponRemovedDuringARetractLeavesNothingRunning) {
+    StretchyStick* stick = MakeStick();
+    stick->DeployStick(P() + Vec3{0, 0, 4});
+    stick->RetractStick(0.6f);
+    EXPECT_TRUE(Tweens::IsTweening(gun));
+    Destroy(world().Find("Weapon"));
+    h.Step();
+    EXPECT_FALSE(Tweens::IsTweening(gun));
+    EXPECT_EQ(h.engine().routines().Count(), 0u);
+    h.StepSeconds(1.0f);
 }
 
 // The plunger head: rides the stick's end, faces back along the stick, goes home on retract.
