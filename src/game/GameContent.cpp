@@ -8,6 +8,7 @@
 #include "game/LevelsData.h"
 #include "game/SequenceValidator.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/ragdoll/RagdollContent.h"
 #include "ui/CashContent.h"
 #include "weapons/CameraShakeContent.h"
 #include "weapons/WeaponsContent.h"
@@ -24,6 +25,7 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
     RegisterCharacterCoreContent(registry);
     RegisterGameFlowContent(registry);
+    engine::RegisterRagdollContent(registry);  // characters are templates over the ragdoll
     RegisterSoundContent(registry);
     RegisterCharacterContent(registry);
     RegisterCameraShakeContent(registry);
