@@ -1,5 +1,6 @@
 #include "platform/bindings/PrimitiveMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -75,6 +76,86 @@ void SphereRing(Builder& b, float theta, float radius, Vec3 centre, float height
     }
 }
 
+// A smooth local move of the face plate: vertices near `centre` (within `radius` per axis) move
+// by up to `delta`, fading to nothing at the radius. A move off the middle is mirrored to the
+// other side of the face with its x turned round, so faces stay symmetric.
+struct FaceMove {
+    Vec2 centre;
+    Vec2 radius;
+    Vec3 delta;
+};
+
+struct FaceShapeDef {
+    const char* name;
+    std::vector<FaceMove> moves;
+};
+
+// Where the features sit on the plate (metres from its middle).
+constexpr Vec2 kMouth{0, -0.05f}, kCorner{0.035f, -0.05f}, kEye{0.04f, 0.015f}, kBrow{0.04f, 0.045f},
+    kInnerBrow{0.022f, 0.045f}, kOuterBrow{0.06f, 0.042f};
+
+// In PrimitiveMeshes::FaceShape order.
+const std::vector<FaceShapeDef>& FaceShapeDefs() {
+    static const std::vector<FaceShapeDef> defs{
+        {"Smile", {{kCorner, {0.022f, 0.02f}, {0.005f, 0.025f, 0.003f}}, {kMouth, {0.03f, 0.015f}, {0, 0, -0.006f}}}},
+        {"Laugh",
+         {{kCorner, {0.024f, 0.022f}, {0.006f, 0.024f, 0.004f}},
+          {{0, -0.055f}, {0.03f, 0.02f}, {0, -0.012f, -0.02f}},
+          {{0.04f, 0.008f}, {0.022f, 0.014f}, {0, 0.008f, -0.004f}},
+          {kBrow, {0.03f, 0.016f}, {0, 0.008f, 0}}}},
+        {"Shock",
+         {{{0, -0.055f}, {0.03f, 0.032f}, {0, -0.02f, -0.03f}},
+          {kBrow, {0.035f, 0.02f}, {0, 0.022f, 0.004f}},
+          {kEye, {0.02f, 0.016f}, {0, 0, -0.01f}}}},
+        {"Angry",
+         {{kInnerBrow, {0.026f, 0.018f}, {-0.008f, -0.022f, 0.008f}},
+          {kOuterBrow, {0.02f, 0.015f}, {0, 0.006f, 0}},
+          {kCorner, {0.02f, 0.016f}, {0, -0.012f, 0}},
+          {kMouth, {0.03f, 0.012f}, {0, 0, 0.006f}}}},
+        {"Sad",
+         {{kInnerBrow, {0.026f, 0.018f}, {0, 0.018f, 0}},
+          {kOuterBrow, {0.02f, 0.015f}, {0, -0.012f, 0}},
+          {kCorner, {0.022f, 0.02f}, {0, -0.026f, -0.002f}}}},
+        {"Cry",
+         {{kInnerBrow, {0.026f, 0.018f}, {0, 0.022f, 0}},
+          {kOuterBrow, {0.02f, 0.015f}, {0, -0.014f, 0}},
+          {kCorner, {0.022f, 0.02f}, {0, -0.03f, -0.002f}},
+          {{0, -0.058f}, {0.03f, 0.02f}, {0, -0.01f, -0.018f}},
+          {kEye, {0.02f, 0.012f}, {0, -0.004f, -0.01f}}}},
+        {"Afraid",
+         {{{0.03f, 0.047f}, {0.03f, 0.018f}, {-0.006f, 0.025f, 0.002f}},
+          {kCorner, {0.02f, 0.018f}, {0.015f, -0.01f, 0}},
+          {{0, -0.055f}, {0.025f, 0.015f}, {0, -0.008f, -0.012f}},
+          {kEye, {0.02f, 0.016f}, {0, 0, -0.008f}}}},
+    };
+    return defs;
+}
+
+// How much of a move a vertex at `at` takes: 1 at the centre, easing to 0 at the radius.
+float FaceFalloff(Vec2 at, Vec2 centre, Vec2 radius) {
+    const float dx = (at.x - centre.x) / radius.x, dy = (at.y - centre.y) / radius.y;
+    const float t = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+    return t * t;
+}
+
+Vec3 FaceOffset(const FaceShapeDef& shape, Vec2 at) {
+    Vec3 offset;
+    for (const FaceMove& m : shape.moves) {
+        offset += m.delta * FaceFalloff(at, m.centre, m.radius);
+        if (m.centre.x != 0)
+            offset += Vec3{-m.delta.x, m.delta.y, m.delta.z} * FaceFalloff(at, {-m.centre.x, m.centre.y}, m.radius);
+    }
+    return offset;
+}
+
+// The plate's normals for its vertices moved to `positions` (a copy with the same triangles).
+std::vector<Vec3> NormalsOf(const Mesh& plate, std::vector<Vec3> positions) {
+    Mesh moved = plate;
+    moved.SetVertices(std::move(positions));
+    moved.RecalculateNormals();
+    return moved.normals();
+}
+
 }  // namespace
 
 const std::vector<std::string_view>& PrimitiveMeshes::Names() {
@@ -86,7 +167,7 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Make(std::string_view name) {
     using Maker = Mesh (*)();
     static const std::pair<std::string_view, Maker> makers[] = {
         {"Cube", &Cube}, {"Sphere", &Sphere}, {"Capsule", &Capsule},
-        {"Cylinder", &Cylinder}, {"Plane", &Plane}, {"Quad", &Quad}};
+        {"Cylinder", &Cylinder}, {"Plane", &Plane}, {"Quad", &Quad}, {"Face", &Face}};
     for (const auto& [known, make] : makers)
         if (known == name) return std::make_shared<Mesh>(make());
     return nullptr;
@@ -179,6 +260,39 @@ Mesh PrimitiveMeshes::Quad() {
     b.Add({-0.5f, 0.5f, 0}, normal, {0, 1});
     b.Quad(first, first + 1, first + 2, first + 3, normal);
     return b.Finish("Quad");
+}
+
+Mesh PrimitiveMeshes::Face() {
+    Builder b;
+    std::vector<Vec2> plate;  // each vertex's place on the flat plate, where the shapes are drawn
+    for (int i = 0; i <= kFaceCells; ++i)
+        for (int j = 0; j <= kFaceCells; ++j) {
+            const float u = static_cast<float>(j) / kFaceCells, v = static_cast<float>(i) / kFaceCells;
+            const float sx = 2 * u - 1, sy = 2 * v - 1;
+            const Vec2 at{(u - 0.5f) * kFaceSize, (v - 0.5f) * kFaceSize};
+            plate.push_back(at);
+            b.Add({at.x, at.y, kFaceBulge * (1 - sx * sx) * (1 - 0.3f * sy * sy)}, Vec3::forward(), {u, v});
+        }
+    const int stride = kFaceCells + 1;
+    for (int i = 0; i < kFaceCells; ++i)
+        for (int j = 0; j < kFaceCells; ++j) {
+            const int a = i * stride + j;
+            b.Quad(a, a + 1, a + 1 + stride, a + stride, Vec3::forward());
+        }
+    Mesh mesh = b.Finish("Face");
+    mesh.RecalculateNormals();
+
+    for (const FaceShapeDef& shape : FaceShapeDefs()) {
+        std::vector<Vec3> deltas, moved = mesh.vertices();
+        for (size_t i = 0; i < plate.size(); ++i) {
+            deltas.push_back(FaceOffset(shape, plate[i]));
+            moved[i] += deltas.back();
+        }
+        std::vector<Vec3> normalDeltas = NormalsOf(mesh, std::move(moved));
+        for (size_t i = 0; i < normalDeltas.size(); ++i) normalDeltas[i] -= mesh.normals()[i];
+        mesh.AddBlendShape(shape.name, std::move(deltas), std::move(normalDeltas));
+    }
+    return mesh;
 }
 
 }  // namespace engine
