@@ -30,6 +30,7 @@
 #include "platform/store/StoreOpener.h"
 #include "services/GAManager.h"
 #include "weapons/StretchyStick.h"
+#include "weapons/WeaponsManager.h"
 
 using engine::Engine;
 
@@ -153,7 +154,8 @@ std::string Summary(const HeadlessGame::Result& r) {
     int kills = 0;
     for (const LevelReport& level : r.levels) kills += level.kills;
     const double speed = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
-    return "summary: " + std::to_string(r.levels.size()) + " levels, " + std::to_string(kills) + " kills, store levelsPlayed " +
+    return "summary: " + std::to_string(r.levels.size()) + " levels, " + std::to_string(kills) + " kills with " +
+           (r.weapon.empty() ? std::string("no weapon") : r.weapon) + ", store levelsPlayed " +
            std::to_string(r.levelsPlayed) + " cash " + std::to_string(r.cash) + ", " + std::to_string(r.frames) +
            " frames, " + Fixed(r.gameSeconds) + " game s in " + Fixed(r.wallSeconds) + " wall s (" + Fixed(speed) +
            " game s per wall s)";
@@ -198,6 +200,8 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
         result.gameSeconds = engine::Time::time();
         result.levelsPlayed = UserPrefs::LevelsPlayed();
         result.cash = UserPrefs::totalCash();
+        if (const auto* weapons = engine.world().FindObjectOfType<WeaponsManager>())
+            result.weapon = engine::EnumName(weapons->currentWeapon);
     }
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     ForgetRun();

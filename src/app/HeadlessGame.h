@@ -36,6 +36,7 @@ public:
         std::string stuck;      // why the run stopped early, empty when it did not
         int levelsPlayed = 0;   // the store's progress at the end
         int cash = 0;           // the store's balance at the end
+        std::string weapon;     // the weapon the rig held at the end ("" without a weapon manager)
         uint64_t frames = 0;
         float gameSeconds = 0;
         double wallSeconds = 0;
