@@ -20,7 +20,7 @@ struct BadCase {
 
 const BadCase kBad[] = {
     {"UnknownMesh", R"([{"type": "MeshFilter", "mesh": "Cubez"}])", "tests/Probe.json: /components/0/mesh: ",
-     "no mesh named \"Cubez\" (the built-in meshes are Cube, Sphere, Capsule, Cylinder, Plane, Quad)"},
+     "no mesh named \"Cubez\" (the built-in meshes are Cube, Sphere, Capsule, Cylinder, Plane, Quad, Face)"},
     {"MissingMaterial", R"([{"type": "MeshRenderer", "material": "materials/Nope"}])",
      "tests/Probe.json: /components/0/material: ", "missing asset: no asset named \"materials/Nope\""},
     {"MissingClip", R"([{"type": "AudioSource", "clip": "audio/Nope"}])", "tests/Probe.json: /components/0/clip: ",
@@ -94,7 +94,7 @@ TEST_F(BindingsTest, AssetsAskedForInCodeLogOneLineAndGiveNone) {
     const auto errors = log.Lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "content: missing asset: no mesh named \"Teapot\" (the built-in meshes are Cube, Sphere, Capsule, "
-                         "Cylinder, Plane, Quad)");
+                         "Cylinder, Plane, Quad, Face)");
     EXPECT_EQ(errors[1], "content: missing asset: no sound named \"audio/Silence\" (a .wav file under the content folder)");
 }
 

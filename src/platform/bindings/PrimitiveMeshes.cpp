@@ -159,7 +159,7 @@ std::vector<Vec3> NormalsOf(const Mesh& plate, std::vector<Vec3> positions) {
 }  // namespace
 
 const std::vector<std::string_view>& PrimitiveMeshes::Names() {
-    static const std::vector<std::string_view> names{"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+    static const std::vector<std::string_view> names{"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Face"};
     return names;
 }
 
