@@ -3,12 +3,29 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/EngineDemo.h"
 #include "app/HeadlessGame.h"
+#ifdef RAGRAIL_DESKTOP
+#include "app/DesktopGame.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopOptions.h"
+#endif
 
 namespace {
 
-int RunHeadless(const CommandLine& options) {
+std::string Usage() {
+    std::string usage = CommandLine::Usage();
+#ifdef RAGRAIL_DESKTOP
+    usage += "window options:\n" + engine::DesktopOptions::Usage();
+#endif
+    return usage;
+}
+
+int BadOptions(const std::string& error) {
+    std::fprintf(stderr, "ragrail: %s\n%s", error.c_str(), Usage().c_str());
+    return 2;
+}
+
+HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     HeadlessGame::Options game;
     game.autoplay = options.autoplay;
     game.levels = options.levels;
@@ -17,28 +34,67 @@ int RunHeadless(const CommandLine& options) {
     game.weapon = options.weapon;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
+    return game;
+}
+
+int RunHeadless(const HeadlessGame::Options& game) {
     const int code = HeadlessGame::Run(game);
-    if (code == 2) std::fprintf(stderr, "%s", CommandLine::Usage().c_str());
+    if (code == 2) std::fprintf(stderr, "%s", Usage().c_str());
     return code;
 }
 
-// Without --headless: the windowed game belongs here once the desktop front end plays the
-// gameplay scene; until then the headless engine demo runs.
-int RunWindowed(const CommandLine& options) {
-    return EngineDemo::Run({options.seconds, options.seed, options.dataDir});
+// Without a display the game still plays: the headless autoplay, three levels.
+int RunFallback(const CommandLine& options, bool windowOnly, const char* why) {
+    if (windowOnly) {
+        std::fprintf(stderr, "ragrail: --screenshot and --report need a window, and %s; xvfb-run -a gives a virtual display\n", why);
+        return 1;
+    }
+    std::printf("ragrail: %s: the headless game with autoplay, three levels\n", why);
+    HeadlessGame::Options game = HeadlessOptions(options);
+    game.autoplay = true;
+    return RunHeadless(game);
 }
+
+#ifdef RAGRAIL_DESKTOP
+int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop) {
+    DesktopGame::Options game;
+    game.autoplay = options.autoplay;
+    game.heldDrag = options.heldDrag;
+    game.seed = options.seed;
+    game.weapon = options.weapon;
+    game.dataDir = options.dataDir;
+    game.contentDir = options.contentDir;
+    game.desktop = desktop;
+    return DesktopGame::Run(game);
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine options = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "ragrail: %s\n%s", options.error.c_str(), CommandLine::Usage().c_str());
-        return 2;
-    }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const size_t given = args.size();
+#ifdef RAGRAIL_DESKTOP
+    std::string desktopError;
+    const engine::DesktopOptions desktop = engine::DesktopOptions::Consume(args, desktopError);
+    if (!desktopError.empty()) return BadOptions(desktopError);
+    const bool windowOnly = !desktop.screenshotPath.empty() || desktop.reportFrames > 0;
+#else
+    const bool windowOnly = false;
+#endif
+    const bool windowOptions = args.size() != given;
+    const CommandLine options = CommandLine::Parse(args);
+    if (!options.error.empty()) return BadOptions(options.error);
     if (options.help) {
-        std::printf("%s", CommandLine::Usage().c_str());
+        std::printf("%s", Usage().c_str());
         return 0;
     }
-    return options.headless ? RunHeadless(options) : RunWindowed(options);
+    if (options.headless && windowOptions) return BadOptions("window options are not for --headless");
+    if (options.headless) return RunHeadless(HeadlessOptions(options));
+#ifdef RAGRAIL_DESKTOP
+    if (engine::DesktopApp::DisplayAvailable()) return RunWindow(options, desktop);
+    return RunFallback(options, windowOnly, "no display for a window");
+#else
+    return RunFallback(options, windowOnly, "this build has no window (the desktop packages were missing)");
+#endif
 }

@@ -71,6 +71,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
+        } else if (arg == "--drag") {
+            cl.heldDrag = true;
         } else if (arg == "--levels") {
             if (auto* v = value(); v && (!ParseInt(*v, cl.levels) || cl.levels < 1 || cl.levels > kMaxLevels))
                 cl.error = "--levels needs a whole number from 1 to " + std::to_string(kMaxLevels) + ", got '" + *v + "'";
@@ -89,28 +91,36 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 }
 
 void CommandLine::CheckCombination(const std::vector<std::string>& given) {
-    for (const char* option : {"--autoplay", "--levels", "--weapon", "--content"})
+    for (const char* option : {"--levels", "--seconds"})
         if (Given(given, option) && !headless) {
-            error = std::string(option) + " needs --headless (the window front end does not take it yet)";
+            error = std::string(option) + " needs --headless: the window plays until it is closed (or --frames N)";
             return;
         }
-    if (autoplay && secondsGiven)
+    if (heldDrag && headless)
+        error = "--drag is for the window; the headless game's finger is --autoplay";
+    else if (heldDrag && autoplay)
+        error = "--drag and --autoplay are two fingers; give one";
+    else if (autoplay && secondsGiven)
         error = "--seconds is for a run without --autoplay; autoplay stops after --levels levels";
     else if (headless && !autoplay && Given(given, "--levels"))
         error = "--levels needs --autoplay: without it nobody plays the levels";
 }
 
 std::string CommandLine::Usage() {
-    return "usage: ragrail [--data-dir DIR] [--seconds N] [--seed S] [--help]\n"
+    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--data-dir DIR] [--content DIR]\n"
+           "               [window options]\n"
            "       ragrail --headless [--autoplay] [--levels N] [--seed S] [--weapon NAME]\n"
            "               [--data-dir DIR] [--content DIR] [--seconds N]\n"
+           "  Without --headless the game opens a window where a display is available (the mouse is\n"
+           "  the finger) and otherwise plays itself headless for three levels.\n"
            "  --data-dir DIR  where saved progress and the analytics outbox live\n"
            "                  (default: $XDG_DATA_HOME/ragrail or ~/.local/share/ragrail)\n"
-           "  --seconds N     game seconds the demo, or the headless game without autoplay, runs (default 4)\n"
+           "  --seconds N     game seconds the headless game without autoplay runs (default 4)\n"
            "  --seed S        seed of the game's random numbers (default 1)\n"
            "  --headless      the game without a window: the gameplay scene, stepped in 1/60 s frames\n"
            "  --autoplay      a scripted finger plays: it grabs a standing character, drags and lets go\n"
-           "  --levels N      levels autoplay completes before it stops (default 3)\n"
+           "  --drag          window: a scripted finger grabs a character and holds it, the stick out\n"
+           "  --levels N      levels headless autoplay completes before it stops (default 3)\n"
            "  --weapon NAME   store NAME as the equipped weapon first: CandyRope, SpiderRope,\n"
            "                  ElectricGun or Plunger (the rope weapons autoplay can use)\n"
            "  --content DIR   the content folder (default: the repository's content/)\n"

@@ -18,10 +18,11 @@ struct CommandLine {
     bool help = false;
 
     // The game without a window: it plays levels (with autoplay) or runs `seconds` of the
-    // gameplay scene untouched.
+    // gameplay scene untouched. Without it the game opens a window when it can.
     bool headless = false;
-    bool autoplay = false;
-    int levels = 3;                     // levels autoplay completes before it stops
+    bool autoplay = false;              // a scripted finger plays, headless or in the window
+    bool heldDrag = false;              // window: a finger grabs a character and keeps the stick out
+    int levels = 3;                     // levels autoplay completes before it stops (headless)
     std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
 
     std::string error;  // empty when the options were good

@@ -2,34 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <optional>
-#include <system_error>
 
 #include "app/Autoplay.h"
+#include "app/GameSession.h"
 #include "app/LevelRecorder.h"
-#include "app/MenuStandIn.h"
 #include "characters/CharacterStates.h"
-#include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
-#include "game/GameContent.h"
-#include "game/Scenes.h"
 #include "game/UserPrefs.h"
-#include "platform/content/ComponentRegistry.h"
-#include "platform/content/Resources.h"
-#include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/input/ScriptedPointer.h"
-#include "platform/ragdoll/RagdollContent.h"
-#include "platform/sdk/SdkSystem.h"
-#include "platform/store/DataDirectory.h"
-#include "platform/store/EventOutbox.h"
-#include "platform/store/PlayerStore.h"
-#include "platform/store/StoreOpener.h"
-#include "services/GAManager.h"
-#include "weapons/StretchyStick.h"
 #include "weapons/WeaponsManager.h"
 
 using engine::Engine;
@@ -55,31 +38,6 @@ std::string StandingNow() {
     for (const auto& state : level->stages[static_cast<size_t>(stage)].characterStates)
         if (state && state->currentState != CharacterState::Dead) names += (names.empty() ? "" : ", ") + state->gameObject().name;
     return "stage " + std::to_string(stage + 1) + " of " + std::to_string(stages) + ", standing: " + names;
-}
-
-// What start-up would have done before the gameplay scene: the store and the outbox in the data
-// directory, analytics started, the progress object, and the chosen weapon stored.
-void StartUp(Engine& engine, const std::filesystem::path& dataDir, const HeadlessGame::Options& options) {
-    RegisterGameContent(engine::ComponentRegistry::Of(engine));
-    // Characters are templates over the ragdoll; registering it again is a no-op.
-    engine::RegisterRagdollContent(engine::ComponentRegistry::Of(engine));
-    auto& sdk = engine.GetSystem<engine::SdkSystem>();
-    sdk.SetOutbox(std::shared_ptr<engine::EventOutbox>(engine::EventOutbox::Open(dataDir)));
-    engine::GameAnalyticsSimulatorOptions analytics;
-    analytics.remoteConfigFile = engine::Resources::ContentRoot() / "settings" / "remote_config.json";
-    sdk.UseGameAnalyticsSimulator(analytics);
-    engine.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
-    GAManager::Instance()->InitGA();
-    if (options.weapon) UserPrefs::Instance->SetEquippedWeapon(*options.weapon);
-}
-
-// Statics of the game and the platform that would otherwise carry over into the next run of
-// this process (tests run several).
-void ForgetRun() {
-    EventManager::ClearAll();
-    UserPrefs::ResetInMemoryDefaults();
-    StretchyStick::currentRope = RopeType::None;
-    engine::PlayerStore::Reset();
 }
 
 class Stepper {
@@ -165,47 +123,34 @@ std::string Summary(const HeadlessGame::Result& r) {
 
 HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) {
     Result result;
-    const std::filesystem::path dataDir = engine::DataDirectory::Resolve(options.dataDir);
-    if (dataDir.empty()) {
-        say("ragrail: no data directory: give --data-dir DIR (there is no home folder to default to)");
-        result.exitCode = 2;
-        return result;
-    }
-    std::error_code ec;
-    if (options.contentDir && !std::filesystem::is_directory(*options.contentDir, ec)) {
-        say("ragrail: --content " + options.contentDir->string() + " is not a folder");
-        result.exitCode = 2;
-        return result;
-    }
-    const std::filesystem::path previousRoot = engine::Resources::ContentRoot();
-    if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
-    ForgetRun();
-    engine::Random::InitState(options.seed);
-    engine::PlayerStore::Set(engine::StoreOpener::Open(dataDir));
-    const auto wallStart = std::chrono::steady_clock::now();
     {
-        Engine engine;
-        StartUp(engine, dataDir, options);
-        if (!engine::SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay))) {
-            result.stuck = "the gameplay scene did not load";
-            say("ragrail: " + result.stuck);
-            result.exitCode = 1;
-        } else {
-            engine.world().CreateGameObject("MenuStandIn")->AddComponent<MenuStandIn>();
-            Stepper stepper(engine, options, result, say);
-            stepper.Loop();
-            result.exitCode = result.stuck.empty() ? 0 : 1;
+        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir});
+        if (!session.ok()) {
+            say("ragrail: " + session.error());
+            result.exitCode = 2;
+            return result;
         }
-        result.frames = engine::Time::frameCount();
-        result.gameSeconds = engine::Time::time();
-        result.levelsPlayed = UserPrefs::LevelsPlayed();
-        result.cash = UserPrefs::totalCash();
-        if (const auto* weapons = engine.world().FindObjectOfType<WeaponsManager>())
-            result.weapon = engine::EnumName(weapons->currentWeapon);
+        const auto wallStart = std::chrono::steady_clock::now();
+        {
+            Engine engine;
+            if (!session.Start(engine)) {
+                result.stuck = session.error();
+                say("ragrail: " + result.stuck);
+                result.exitCode = 1;
+            } else {
+                Stepper stepper(engine, options, result, say);
+                stepper.Loop();
+                result.exitCode = result.stuck.empty() ? 0 : 1;
+            }
+            result.frames = engine::Time::frameCount();
+            result.gameSeconds = engine::Time::time();
+            result.levelsPlayed = UserPrefs::LevelsPlayed();
+            result.cash = UserPrefs::totalCash();
+            if (const auto* weapons = engine.world().FindObjectOfType<WeaponsManager>())
+                result.weapon = engine::EnumName(weapons->currentWeapon);
+        }
+        result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    ForgetRun();
-    if (options.contentDir) engine::Resources::SetContentRoot(previousRoot);
     say(Summary(result));
     return result;
 }

@@ -30,8 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineBadOptions,
                                            BadCase{{"--headless", "--weapon", "None"}, "--weapon needs one of"},
                                            BadCase{{"--headless", "--weapon"}, "--weapon needs a value"},
                                            BadCase{{"--headless", "--content"}, "--content needs a value"},
-                                           BadCase{{"--autoplay"}, "--autoplay needs --headless"},
-                                           BadCase{{"--weapon", "Plunger"}, "--weapon needs --headless"},
+                                           BadCase{{"--autoplay", "--levels", "2"}, "--levels needs --headless"},
+                                           BadCase{{"--seconds", "3"}, "--seconds needs --headless"},
+                                           BadCase{{"--headless", "--drag"}, "--drag is for the window"},
+                                           BadCase{{"--drag", "--autoplay"}, "two fingers"},
                                            BadCase{{"--headless", "--levels", "2"}, "--levels needs --autoplay"},
                                            BadCase{{"--headless", "--autoplay", "--seconds", "3"},
                                                    "--seconds is for a run without --autoplay"}),
@@ -39,13 +41,26 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineBadOptions,
 
 TEST(CommandLine, GoodOptionsAreRead) {
     const CommandLine cl =
-        CommandLine::Parse({"--data-dir", "/tmp/x", "--seconds", "2.5", "--seed", "9"});
+        CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seconds", "2.5", "--seed", "9"});
     EXPECT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_EQ(cl.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_FLOAT_EQ(cl.seconds, 2.5f);
     EXPECT_EQ(cl.seed, 9u);
     EXPECT_FALSE(cl.help);
+    EXPECT_TRUE(cl.headless);
+}
+
+// Without --headless the game opens a window: the finger and the run's set-up options apply there.
+TEST(CommandLine, WindowTakesTheFingerAndTheRunsSetUp) {
+    const CommandLine cl = CommandLine::Parse({"--autoplay", "--weapon", "Plunger", "--seed", "3", "--content", "/tmp/c"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_FALSE(cl.headless);
+    EXPECT_TRUE(cl.autoplay);
+    EXPECT_EQ(cl.weapon, WeaponType::Plunger);
+    EXPECT_EQ(cl.seed, 3u);
+    const CommandLine drag = CommandLine::Parse({"--drag"});
+    EXPECT_TRUE(drag.error.empty()) << drag.error;
+    EXPECT_TRUE(drag.heldDrag);
 }
 
 TEST(CommandLine, HeadlessAutoplayOptionsAreRead) {
@@ -72,7 +87,7 @@ TEST(CommandLine, HeadlessDefaultsPlayThreeLevelsWithTheStoredWeapon) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--data-dir", "--seconds", "--seed", "--headless", "--autoplay", "--levels", "--weapon",
-                               "--content", "--help"})
+                               "--content", "--drag", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
