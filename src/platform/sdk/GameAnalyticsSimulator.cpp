@@ -136,7 +136,7 @@ void GameAnalyticsSimulator::SendProgression(GAProgressionStatus status, std::st
                                              std::optional<int> score) {
     std::string id = EnumName(status);
     for (std::string_view part : {progression01, progression02, progression03})
-        if (!part.empty()) id += ":" + std::string(part);
+        if (!part.empty()) id.append(":").append(part);
     Json parameters = {{"status", EnumName(status)},
                        {"progression01", progression01},
                        {"progression02", progression02},
