@@ -1,0 +1,238 @@
+// The game in a window, judged by the screenshots it writes. These need a display: the
+// app.window_xvfb CTest entry runs them under xvfb-run (and fails when it cannot open one);
+// run directly without a display they are skipped.
+#ifdef RAGRAIL_DESKTOP
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/DesktopGame.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
+#include "weapons/StretchyStick.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::Vec3;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "ragrail-window-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int operator[](int i) const { return i == 0 ? r : i == 1 ? g : b; }
+};
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    static Png Load(const fs::path& path) {
+        Png png;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 3);
+        if (!data) return {};
+        png.rgb.assign(data, data + static_cast<size_t>(png.width) * static_cast<size_t>(png.height) * 3);
+        stbi_image_free(data);
+        return png;
+    }
+    bool Inside(int x, int yFromTop) const { return x >= 0 && yFromTop >= 0 && x < width && yFromTop < height; }
+    Rgb At(int x, int yFromTop) const {
+        const unsigned char* p = rgb.data() + (static_cast<size_t>(yFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+int Channel(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+int Distance(Rgb p, Color c) {
+    return std::max({std::abs(p.r - Channel(c.r)), std::abs(p.g - Channel(c.g)), std::abs(p.b - Channel(c.b))});
+}
+
+// The sky is its material's colour above and pales toward white lower down: a pixel on that
+// ramp is sky, anything else is something drawn over it.
+bool OnSkyRamp(Rgb p, Color sky) {
+    for (int step = 0; step <= 20; ++step)
+        if (Distance(p, Color::Lerp(sky, Color::white(), static_cast<float>(step) / 20.0f)) <= 6) return true;
+    return false;
+}
+
+// A lit shade of a material colour: the light scales its channels alike (give or take the
+// sun's warmth), so the pixel is the colour times one factor.
+bool LitShadeOf(Rgb p, Color c) {
+    const float channels[3] = {c.r * 255, c.g * 255, c.b * 255};
+    const int brightest = static_cast<int>(std::max_element(channels, channels + 3) - channels);
+    const float scale = static_cast<float>(p[brightest]) / channels[brightest];
+    if (scale < 0.2f) return false;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(static_cast<float>(p[i]) - channels[i] * scale) > 32) return false;
+    return true;
+}
+
+// What the scene held when the window closed, next to the last frame's picture.
+struct Shot {
+    int exitCode = -1;
+    Png png;
+    bool haveSky = false;
+    Color sky;
+    bool stickOut = false;
+    Color stickColor;
+    Vec3 stickFrom, stickTo;  // screen points, pixels from the bottom-left
+};
+
+Shot RunGame(bool heldDrag, int frames) {
+    TempDir dir;
+    const fs::path file = dir.path() / "shot.png";
+    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden"};
+    std::string error;
+    DesktopGame::Options options;
+    options.desktop = engine::DesktopOptions::Consume(args, error);
+    EXPECT_TRUE(error.empty() && args.empty()) << error;
+    options.heldDrag = heldDrag;
+    options.dataDir = dir.path() / "data";
+    options.desktop.installAudio = false;
+    Shot shot;
+    options.afterRun = [&shot](engine::Engine& engine) {
+        if (const auto sky = engine::RenderSettings::skybox()) shot.haveSky = true, shot.sky = sky->color;
+        const engine::Camera* camera = engine::Camera::main();
+        for (StretchyStick* stick : engine.world().FindObjectsOfType<StretchyStick>()) {
+            if (!stick->isActiveAndEnabled() || !stick->_isDeployed || !stick->stickTransform || !camera) continue;
+            const auto* mesh = stick->stickTransform->gameObject().GetComponentInChildren<engine::MeshRenderer>();
+            if (!mesh || !mesh->sharedMaterial()) continue;
+            shot.stickOut = true;
+            shot.stickColor = mesh->sharedMaterial()->color;
+            shot.stickFrom = camera->WorldToScreenPoint(stick->GetGunPosition());
+            shot.stickTo = camera->WorldToScreenPoint(stick->_endPoint);
+        }
+    };
+    shot.exitCode = DesktopGame::Run(options, [](const std::string&) {});
+    shot.png = Png::Load(file);
+    return shot;
+}
+
+// The points of the stick's screen segment away from its two ends (the gun, the body it holds).
+std::vector<std::pair<int, int>> AlongTheStick(const Shot& shot) {
+    std::vector<std::pair<int, int>> points;
+    for (int step = 4; step <= 16; ++step) {
+        const float t = static_cast<float>(step) / 20.0f;
+        const Vec3 p = shot.stickFrom + (shot.stickTo - shot.stickFrom) * t;
+        const int x = static_cast<int>(std::floor(p.x)), y = shot.png.height - 1 - static_cast<int>(std::floor(p.y));
+        if (shot.png.Inside(x, y)) points.push_back({x, y});
+    }
+    return points;
+}
+
+// The first second of level 1 at rest, and 150 frames with a finger holding a character.
+class WindowGame : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!engine::DesktopApp::DisplayAvailable()) return;
+        rest_ = new Shot(RunGame(false, 60));
+        drag_ = new Shot(RunGame(true, 150));
+    }
+    static void TearDownTestSuite() {
+        delete rest_;
+        delete drag_;
+        rest_ = drag_ = nullptr;
+    }
+    void SetUp() override {
+        if (rest_) return;
+        if (std::getenv("RAGRAIL_REQUIRE_DISPLAY")) FAIL() << "no display could open under xvfb-run";
+        GTEST_SKIP() << "no display: the app.window_xvfb CTest entry runs this under xvfb-run";
+    }
+
+    static inline Shot* rest_ = nullptr;
+    static inline Shot* drag_ = nullptr;
+};
+
+TEST_F(WindowGame, WritesThePortraitScreenshot) {
+    for (const Shot* shot : {rest_, drag_}) {
+        EXPECT_EQ(shot->exitCode, 0);
+        EXPECT_EQ(shot->png.width, 720);
+        EXPECT_EQ(shot->png.height, 1280);
+    }
+}
+
+TEST_F(WindowGame, FirstFramesAreNotOneColour) {
+    ASSERT_FALSE(rest_->png.rgb.empty());
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 0; y < rest_->png.height; y += 4)
+        for (int x = 0; x < rest_->png.width; x += 4) {
+            const Rgb p = rest_->png.At(x, y);
+            colours.insert({p.r, p.g, p.b});
+        }
+    EXPECT_GT(colours.size(), 100u);
+}
+
+TEST_F(WindowGame, ShowsTheLevelsSkyColourAtTheTop) {
+    ASSERT_TRUE(rest_->haveSky) << "the level set no sky material";
+    ASSERT_FALSE(rest_->png.rgb.empty());
+    int sky = 0, looked = 0;
+    for (int y = 0; y < rest_->png.height / 5; y += 2)
+        for (int x = 0; x < rest_->png.width; x += 2, ++looked)
+            if (Distance(rest_->png.At(x, y), rest_->sky) <= 2) ++sky;
+    EXPECT_GT(sky, looked * 3 / 5) << "pixels of the sky material's colour in the top fifth";
+}
+
+TEST_F(WindowGame, DrawsGeometryInTheMiddle) {
+    ASSERT_FALSE(rest_->png.rgb.empty());
+    const Png& png = rest_->png;
+    int drawn = 0, looked = 0;
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = png.height * 2 / 5; y < png.height * 3 / 5; y += 2)
+        for (int x = png.width / 4; x < png.width * 3 / 4; x += 2, ++looked) {
+            const Rgb p = png.At(x, y);
+            if (OnSkyRamp(p, rest_->sky)) continue;
+            ++drawn;
+            colours.insert({p.r / 8, p.g / 8, p.b / 8});
+        }
+    EXPECT_GT(drawn, looked / 2) << "the middle of the frame shows the stage, not the sky";
+    EXPECT_GT(colours.size(), 12u) << "characters and props, not one flat ground";
+}
+
+TEST_F(WindowGame, HeldDragShowsTheStickAlongIt) {
+    ASSERT_TRUE(drag_->stickOut) << "no rope weapon had its stick out when the window closed";
+    ASSERT_FALSE(drag_->png.rgb.empty());
+    const auto points = AlongTheStick(*drag_);
+    ASSERT_GE(points.size(), 8u) << "the stick runs off screen";
+    int onStick = 0, before = 0;
+    for (const auto& [x, y] : points) {
+        if (LitShadeOf(drag_->png.At(x, y), drag_->stickColor)) ++onStick;
+        if (LitShadeOf(rest_->png.At(x, y), drag_->stickColor)) ++before;
+    }
+    EXPECT_GE(onStick, static_cast<int>(points.size()) - 1) << "pixels of the stick's colour along it";
+    EXPECT_LE(before, 2) << "the same pixels before any drag were not the stick's colour";
+}
+
+}  // namespace
+#endif
