@@ -14,8 +14,9 @@ PLAY_ARGS  ?=
 
 .PHONY: play test bench fuzz deps build configure clean
 
-# Without a display (DISPLAY and WAYLAND_DISPLAY unset) the game plays itself headless for three
-# levels; `xvfb-run -a make play` gives a virtual display for the window instead.
+# With a display ($DISPLAY or $WAYLAND_DISPLAY set) the game opens its window, the mouse as the
+# finger (PLAY_ARGS=--autoplay lets it play itself there). Without one it plays itself headless
+# for three levels.
 play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/app/ragrail $(PLAY_ARGS); \
