@@ -15,13 +15,20 @@ need_xvfb() {
     command -v xvfb-run >/dev/null 2>&1 ||
         fail "xvfb-run not found; install xvfb and xauth (make deps) to run the window tests"
 }
-xvfb() { SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' "$@"; }
+# xvfb-run -a picks the first free server number from -n on, and two picking at once can share
+# one (the first to finish then takes the other's display away): each mode starts its own search
+# well away from the 99 that desktop.xvfb and a plain xvfb-run -a start from.
+xvfb() {
+    from=$1
+    shift
+    SDL_AUDIODRIVER=dummy xvfb-run -a -n "$from" -s '-screen 0 1280x1280x24' "$@"
+}
 is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]; }
 
 case $mode in
 xvfb)
     need_xvfb
-    RAGRAIL_REQUIRE_DISPLAY=1 xvfb "$bin" --gtest_filter='WindowGame*' >"$dir/out" 2>&1
+    RAGRAIL_REQUIRE_DISPLAY=1 xvfb 140 "$bin" --gtest_filter='WindowGame*' >"$dir/out" 2>&1
     code=$?
     cat "$dir/out"
     [ "$code" -eq 0 ] || fail "the window game tests failed (exit $code)"
@@ -30,7 +37,7 @@ xvfb)
 screenshot)
     need_xvfb
     for finger in "" --autoplay; do
-        xvfb "$bin" --data-dir "$dir/data$finger" --screenshot "$dir/shot$finger.png" --frames 5 --hidden $finger \
+        xvfb 160 "$bin" --data-dir "$dir/data$finger" --screenshot "$dir/shot$finger.png" --frames 5 --hidden $finger \
             >"$dir/out" 2>&1
         code=$?
         [ "$code" -eq 0 ] || { cat "$dir/out"; fail "ragrail --screenshot $finger: exit status $code"; }
