@@ -65,7 +65,9 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     game.desktop = desktop;
-    return DesktopGame::Run(game);
+    const int code = DesktopGame::Run(game);
+    if (code == 2) std::fprintf(stderr, "%s", Usage().c_str());
+    return code;
 }
 #endif
 

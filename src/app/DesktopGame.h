@@ -36,8 +36,9 @@ public:
     };
 
     // 0 when it ran (and wrote the screenshot asked for); 1 when the window, the GL, the
-    // screenshot or the gameplay scene failed; 2 for a bad data or content folder. Lines (a
-    // completed level, what failed) go to `say`.
+    // screenshot or the gameplay scene failed (a scene that does not load leaves the window
+    // showing the sky until it is closed); 2 for a bad data or content folder, before any
+    // window opens. Lines (a completed level, what failed) go to `say`.
     static int Run(const Options& options, const Say& say);
     static int Run(const Options& options);  // lines on stdout
 };
