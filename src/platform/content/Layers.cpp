@@ -67,13 +67,24 @@ bool Layers::Define(int layer, std::string name, std::string& why) {
     return true;
 }
 
-bool Layers::Apply(const nlohmann::json& settings, std::string_view file, std::string& error) {
+bool Layers::Apply(const nlohmann::json& settings, std::string_view file, std::vector<std::string>& errors) {
     auto layers = settings.is_object() ? settings.find("layers") : settings.end();
     if (!settings.is_object() || layers == settings.end() || !layers->is_object()) {
-        error = ReadContext::Format(file, "", "expected {\"layers\": {\"Name\": index, ...}}");
+        errors.push_back(ReadContext::Format(file, "", "expected {\"layers\": {\"Name\": index, ...}}"));
         return false;
     }
-    for (const auto& [name, index] : layers->items()) {
+    std::string error;
+    if (!ApplyLayers(*layers, file, error)) {
+        errors.push_back(error);
+        return false;
+    }
+    const size_t before = errors.size();
+    if (auto pairs = settings.find("ignoreCollisions"); pairs != settings.end()) ApplyIgnored(*pairs, file, errors);
+    return errors.size() == before;
+}
+
+bool Layers::ApplyLayers(const nlohmann::json& layers, std::string_view file, std::string& error) {
+    for (const auto& [name, index] : layers.items()) {
         const std::string pointer = "/layers/" + ReadContext::EscapeToken(name);
         if (!index.is_number_integer()) {
             error = ReadContext::Format(file, pointer, "expected a layer index, got " + ReadContext::Describe(index));
@@ -89,6 +100,58 @@ bool Layers::Apply(const nlohmann::json& settings, std::string_view file, std::s
     return true;
 }
 
-void Layers::ResetToDefaults() { Names() = Defaults(); }
+void Layers::ApplyIgnored(const nlohmann::json& pairs, std::string_view file, std::vector<std::string>& errors) {
+    if (!pairs.is_array()) {
+        errors.push_back(ReadContext::Format(file, "/ignoreCollisions",
+                                             "expected a list of layer name pairs, got " + ReadContext::Describe(pairs)));
+        return;
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const std::string pointer = "/ignoreCollisions/" + std::to_string(i);
+        std::string error;
+        if (!ReadPair(pairs[i], error)) errors.push_back(ReadContext::Format(file, pointer, error));
+    }
+}
+
+// A name is checked before anything is recorded, so a half-valid pair adds nothing.
+bool Layers::ReadPair(const nlohmann::json& entry, std::string& error) {
+    if (!entry.is_array() || entry.size() != 2) {
+        error = "expected a pair of layer names like [\"A\", \"B\"], got " + ReadContext::Describe(entry);
+        return false;
+    }
+    std::array<int, 2> sides{};
+    for (size_t side = 0; side < 2; ++side) {
+        const auto& name = entry[side];
+        if (!name.is_string()) {
+            error = "expected a layer name, got " + ReadContext::Describe(name);
+            return false;
+        }
+        const std::string text = name.get<std::string>();
+        sides[side] = text == "*" ? kCount : NameToLayer(text);
+        if (sides[side] < 0) {
+            error = "no layer is named \"" + text + "\"";
+            return false;
+        }
+    }
+    auto& ignored = Ignored();
+    for (int a = 0; a < kCount; ++a) {
+        if (sides[0] != kCount && sides[0] != a) continue;
+        for (int b = 0; b < kCount; ++b)
+            if (sides[1] == kCount || sides[1] == b) ignored.emplace_back(a, b);
+    }
+    return true;
+}
+
+const std::vector<std::pair<int, int>>& Layers::IgnoredCollisions() { return Ignored(); }
+
+std::vector<std::pair<int, int>>& Layers::Ignored() {
+    static std::vector<std::pair<int, int>> pairs;
+    return pairs;
+}
+
+void Layers::ResetToDefaults() {
+    Names() = Defaults();
+    Ignored().clear();
+}
 
 }  // namespace engine

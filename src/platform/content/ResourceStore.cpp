@@ -29,8 +29,13 @@ void ResourceStore::Sync() {
     if (!std::filesystem::exists(layers, ec)) return;
     nlohmann::json settings;
     std::string error;
-    if (!JsonFile::Read(layers, index_.Label(layers), settings, error) || !Layers::Apply(settings, index_.Label(layers), error))
+    if (!JsonFile::Read(layers, index_.Label(layers), settings, error)) {
         Log::Error(error);
+        return;
+    }
+    std::vector<std::string> errors;
+    Layers::Apply(settings, index_.Label(layers), errors);
+    for (const auto& line : errors) Log::Error(line);
 }
 
 const std::filesystem::path& ResourceStore::root() {

@@ -1,10 +1,14 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/content/Layers.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {}
+// The project's matrix goes in before any body, so refused pairs never enter the pair cache.
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {
+    for (const auto& [a, b] : Layers::IgnoredCollisions()) impl_->IgnoreLayerCollision(a, b, true);
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
