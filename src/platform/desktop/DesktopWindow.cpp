@@ -36,19 +36,47 @@ void RequestContext() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
-bool LoadGl() {
+bool LoadGl(bool retryFollows) {
     glewExperimental = GL_TRUE;
     const GLenum status = glewInit();
     // GLEW asks for extensions the core profile no longer lists; that error means nothing.
     while (glGetError() != GL_NO_ERROR) {}
     if (status != GLEW_OK) {
-        Fail(std::string("GLEW could not load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status)));
+        const std::string what =
+            std::string("GLEW could not load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
+        if (retryFollows) Log::Warning("Desktop window: " + what + "; trying a new window");
+        else Fail(what);
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::MakeWindow(const std::string& title, int width, int height,
+                                                         unsigned flags, bool retryFollows, bool& glFailed) {
+    glFailed = false;
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        Fail(std::string("SDL could not make the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (!LoadGl(retryFollows)) {
+        glFailed = true;
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, context));
+}
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options) {
     if (options.width <= 0 || options.height <= 0) {
@@ -65,22 +93,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options)
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
-    if (!window) {
-        Fail(std::string("SDL could not make the window: ") + SDL_GetError());
+    // Under Xvfb, GLEW now and then finds no current context in a window made right after
+    // another one closed; a second window then loads fine, so one failure is retried.
+    bool glFailed = false;
+    std::unique_ptr<DesktopWindow> made = MakeWindow(options.title, width, height, flags, true, glFailed);
+    if (!made && glFailed) made = MakeWindow(options.title, width, height, flags, false, glFailed);
+    if (!made) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        Fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
-    }
-    std::unique_ptr<DesktopWindow> made(new DesktopWindow(window, context));
-    if (!LoadGl()) return nullptr;
     made->SetVsync(options.vsync);
     Log::Info(std::string("Desktop window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

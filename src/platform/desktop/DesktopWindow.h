@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/desktop/PixelSize.h"
 #include "platform/desktop/WindowOptions.h"
@@ -30,6 +31,10 @@ public:
     SDL_Window* handle() const { return window_; }
 
 private:
+    // One window with a current GL 3.3 context and GL loaded; glFailed tells a GL loading
+    // failure (worth one more try) from the others.
+    static std::unique_ptr<DesktopWindow> MakeWindow(const std::string& title, int width, int height, unsigned flags,
+                                                     bool retryFollows, bool& glFailed);
     DesktopWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
 
     SDL_Window* window_;
