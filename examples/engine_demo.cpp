@@ -1,7 +1,8 @@
-#include "app/EngineDemo.h"
-
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -90,7 +91,13 @@ void CountRun(const std::optional<std::filesystem::path>& dataDir) {
 
 }  // namespace
 
-int EngineDemo::Run(const Options& options) {
+struct Options {
+    float seconds = 4.0f;
+    uint32_t seed = 1;
+    std::optional<std::filesystem::path> dataDir;
+};
+
+int Run(const Options& options) {
     CountRun(options.dataDir);
     Random::InitState(options.seed);
     Engine engine;
@@ -102,4 +109,17 @@ int EngineDemo::Run(const Options& options) {
                 Time::unscaledTime(), Random::Range(1, 7));
     bellRang.Clear();
     return 0;
+}
+
+// engine_demo [SECONDS [DATA_DIR]]: a small scene built in code that exercises routines, delayed
+// calls, tweens, events and the store, printing what happened.
+int main(int argc, char** argv) {
+    Options options;
+    if (argc > 1) options.seconds = std::strtof(argv[1], nullptr);
+    if (argc > 2) options.dataDir = argv[2];
+    if (!(options.seconds > 0 && options.seconds <= 3600)) {
+        std::fprintf(stderr, "usage: engine_demo [SECONDS (0 to 3600)] [DATA_DIR]\n");
+        return 2;
+    }
+    return Run(options);
 }
