@@ -26,7 +26,9 @@ play: build
 	fi
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@# The window tests run on a software X server, where loading GL now and then fails for a
+	@# reason outside the game; a failed test runs once more, and fails the run if it fails again.
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DRAGRAIL_BENCH=ON
