@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -15,23 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh data directory per run, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ragrail-autoplay-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct Played {
     HeadlessGame::Result result;
@@ -67,14 +52,14 @@ class AutoplayWeapons : public ::testing::TestWithParam<std::optional<WeaponType
 // Three levels from a fresh install: progress, cash for every kill, and each level's analytics.
 TEST_P(AutoplayWeapons, ThreeLevelsCompleteAndTheStoreAndOutboxSaySo) {
     TempDir dir;
-    const Played run = Play(dir.path(), GetParam());
+    const Played run = Play(dir.Path(), GetParam());
     ASSERT_EQ(run.result.exitCode, 0) << (run.lines.empty() ? "" : run.lines.back());
     ASSERT_EQ(run.result.levels.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(run.result.levels[static_cast<size_t>(i)].level, i + 1);
         EXPECT_GT(run.result.levels[static_cast<size_t>(i)].kills, 0);
     }
-    auto store = engine::StoreOpener::Open(dir.path());
+    auto store = engine::StoreOpener::Open(dir.Path());
     EXPECT_EQ(store->GetInt("levelsPlayed"), 3);
     EXPECT_EQ(store->GetInt("cash"), 10 * run.kills());
     const std::string weapon = GetParam() ? engine::EnumName(*GetParam()) : "CandyRope";
@@ -82,7 +67,7 @@ TEST_P(AutoplayWeapons, ThreeLevelsCompleteAndTheStoreAndOutboxSaySo) {
     if (GetParam()) {
         EXPECT_EQ(store->GetString("weaponEquipped"), weapon);
     }
-    const std::vector<std::string> events = LevelEvents(dir.path());
+    const std::vector<std::string> events = LevelEvents(dir.Path());
     for (const char* expected : {"Gameplay:Level:1:Start", "Gameplay:Level:1:Complete", "Gameplay:Level:2:Start",
                                  "Gameplay:Level:2:Complete", "Gameplay:Level:3:Start", "Gameplay:Level:3:Complete"})
         EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end()) << expected;
@@ -95,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Weapons, AutoplayWeapons,
 
 TEST(Autoplay, TheSameSeedGivesTheSameRun) {
     TempDir first, second;
-    const Played a = Play(first.path(), std::nullopt, 5);
-    const Played b = Play(second.path(), std::nullopt, 5);
+    const Played a = Play(first.Path(), std::nullopt, 5);
+    const Played b = Play(second.Path(), std::nullopt, 5);
     ASSERT_EQ(a.result.exitCode, 0);
     ASSERT_EQ(a.result.levels.size(), b.result.levels.size());
     for (size_t i = 0; i < a.result.levels.size(); ++i) {
@@ -109,19 +94,19 @@ TEST(Autoplay, TheSameSeedGivesTheSameRun) {
 
 TEST(Autoplay, ARunGoesOnFromTheStoredProgress) {
     TempDir dir;
-    ASSERT_EQ(Play(dir.path(), std::nullopt, 1, 1).result.exitCode, 0);
-    const Played more = Play(dir.path(), std::nullopt, 1, 1);
+    ASSERT_EQ(Play(dir.Path(), std::nullopt, 1, 1).result.exitCode, 0);
+    const Played more = Play(dir.Path(), std::nullopt, 1, 1);
     ASSERT_EQ(more.result.exitCode, 0);
     ASSERT_EQ(more.result.levels.size(), 1u);
     EXPECT_EQ(more.result.levels[0].level, 2);
-    EXPECT_EQ(engine::StoreOpener::Open(dir.path())->GetInt("levelsPlayed"), 2);
+    EXPECT_EQ(engine::StoreOpener::Open(dir.Path())->GetInt("levelsPlayed"), 2);
 }
 
 TEST(Autoplay, ALevelThatDoesNotCompleteInTimeStopsTheRunAsStuck) {
     TempDir dir;
     HeadlessGame::Options options;
     options.autoplay = true;
-    options.dataDir = dir.path();
+    options.dataDir = dir.Path();
     options.levelTimeout = 1;  // no level is cleared in a game second
     std::vector<std::string> lines;
     const HeadlessGame::Result result = HeadlessGame::Play(options, [&](const std::string& l) { lines.push_back(l); });
@@ -134,7 +119,7 @@ TEST(Autoplay, WithoutAutoplayTheSceneRunsItsSecondsUntouched) {
     TempDir dir;
     HeadlessGame::Options options;
     options.seconds = 2;
-    options.dataDir = dir.path();
+    options.dataDir = dir.Path();
     const HeadlessGame::Result result = HeadlessGame::Play(options, [](const std::string&) {});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.levels.empty());
@@ -146,8 +131,8 @@ TEST(Autoplay, AContentFolderThatIsNotThereIsABadOption) {
     TempDir dir;
     HeadlessGame::Options options;
     options.autoplay = true;
-    options.dataDir = dir.path();
-    options.contentDir = dir.path() / "nowhere";
+    options.dataDir = dir.Path();
+    options.contentDir = dir.Path() / "nowhere";
     std::vector<std::string> lines;
     const HeadlessGame::Result result = HeadlessGame::Play(options, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(result.exitCode, 2);

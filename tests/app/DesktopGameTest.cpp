@@ -3,6 +3,8 @@
 // run directly without a display they are skipped.
 #ifdef RAGRAIL_DESKTOP
 #include <gtest/gtest.h>
+
+#include "support/TempDir.h"
 #include <stb_image.h>
 #include <stdlib.h>
 
@@ -32,22 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Color;
 using engine::Vec3;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ragrail-window-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -112,14 +98,14 @@ struct Shot {
 
 Shot RunGame(bool heldDrag, int frames) {
     TempDir dir;
-    const fs::path file = dir.path() / "shot.png";
+    const fs::path file = dir.Path() / "shot.png";
     std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden"};
     std::string error;
     DesktopGame::Options options;
     options.desktop = engine::DesktopOptions::Consume(args, error);
     EXPECT_TRUE(error.empty() && args.empty()) << error;
     options.heldDrag = heldDrag;
-    options.dataDir = dir.path() / "data";
+    options.dataDir = dir.Path() / "data";
     options.desktop.installAudio = false;
     Shot shot;
     options.afterRun = [&shot](engine::Engine& engine) {

@@ -7,7 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 using engine::AudioClip;
 using engine::LogLevel;

@@ -7,7 +7,7 @@
 #include "platform/sdk/GameAnalyticsSimulator.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/store/MemoryOutbox.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 #include "support/FrameHarness.h"
 
 using engine::GAAdAction;

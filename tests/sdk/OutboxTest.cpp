@@ -11,7 +11,7 @@
 #include "platform/store/EventOutbox.h"
 #include "platform/store/MemoryOutbox.h"
 #include "platform/store/SqliteOutbox.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 using engine::EventOutbox;
 using engine::LogLevel;

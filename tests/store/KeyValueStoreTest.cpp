@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 using engine::KeyValueStore;
 using engine::LogLevel;

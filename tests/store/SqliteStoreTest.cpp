@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 using engine::LogLevel;
 using engine::SqliteStore;

@@ -10,7 +10,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreOpener.h"
-#include "store/TempDir.h"
+#include "support/TempDir.h"
 
 using engine::LogLevel;
 using engine::StoreOpener;
