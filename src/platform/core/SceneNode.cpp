@@ -15,20 +15,29 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
 
 }  // namespace
 
-Vec3 SceneNode::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+const SceneNode::WorldPose& SceneNode::Recompute() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        const WorldPose& above = parent_->Cached();
+        world_ = {above.localToWorld * local, above.rotation * localRotation_, Vec3::Scale(above.scale, localScale_)};
+    } else {
+        world_ = {local, localRotation_, localScale_};
+    }
+    worldValid_ = true;
+    return world_;
+}
+
+void SceneNode::InvalidateSubtree() {
+    worldValid_ = false;
+    for (SceneNode* child : children_) child->InvalidateWorld();
+}
 
 void SceneNode::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
-
-Quat SceneNode::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void SceneNode::SetRotation(const Quat& world) {
-    localRotation_ = (parent_ ? parent_->rotation().Inverse() * world : world).Normalized();
-}
-
-Vec3 SceneNode::lossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 void SceneNode::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
@@ -36,24 +45,9 @@ void SceneNode::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     if (dir.SqrMagnitude() > 0) SetRotation(Quat::LookRotation(dir, worldUp));
 }
 
-Vec3 SceneNode::TransformPoint(const Vec3& local) const {
-    const Vec3 inParent = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
-}
-
 Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
-}
-
-Vec3 SceneNode::TransformVector(const Vec3& local) const {
-    const Vec3 inParent = localRotation_ * Vec3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformVector(inParent) : inParent;
-}
-
-Matrix4x4 SceneNode::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 void SceneNode::SetParent(SceneNode* newParent, bool keepWorldPose) {
@@ -65,10 +59,11 @@ void SceneNode::SetParent(SceneNode* newParent, bool keepWorldPose) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    InvalidateWorld();
     if (keepWorldPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+        SetLocalScale(parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale);
     }
     owner_->world().OnReparented(*owner_);
 }
@@ -78,6 +73,7 @@ void SceneNode::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    InvalidateWorld();
 }
 
 SceneNode* SceneNode::root() {

@@ -11,7 +11,8 @@ namespace engine {
 class GameObject;
 
 // The transform of an object: a local pose under an optional parent. World values are derived
-// from the parent chain on demand.
+// from the parent chain when first asked for and kept until this node or one above it changes,
+// since physics, animation and drawing read far more world poses than anything writes.
 class SceneNode {
 public:
     explicit SceneNode(GameObject* owner) : owner_(owner) {}
@@ -21,21 +22,21 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; InvalidateWorld(); }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q.Normalized(); InvalidateWorld(); }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; InvalidateWorld(); }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-    Vec3 position() const;                 // world
+    Vec3 position() const { return Cached().localToWorld.GetPosition(); }  // world
     void SetPosition(const Vec3& world);
-    Quat rotation() const;                 // world
+    Quat rotation() const { return Cached().rotation; }  // world
     void SetRotation(const Quat& world);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return Cached().scale; }
     void SetPositionAndRotation(const Vec3& p, const Quat& q) { SetPosition(p); SetRotation(q); }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -46,12 +47,12 @@ public:
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(const Vec3& localEulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(localEulerDegrees)); }
 
-    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 TransformPoint(const Vec3& local) const { return Cached().localToWorld.MultiplyPoint3x4(local); }
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(const Vec3& world) const { return rotation().Inverse() * world; }
-    Vec3 TransformVector(const Vec3& local) const;  // with scale
-    Matrix4x4 localToWorldMatrix() const;
+    Vec3 TransformVector(const Vec3& local) const { return Cached().localToWorld.MultiplyVector(local); }  // with scale
+    Matrix4x4 localToWorldMatrix() const { return Cached().localToWorld; }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
 
     SceneNode* parent() const { return parent_; }
@@ -71,12 +72,26 @@ private:
     friend class World;
     void DetachFromParent();
 
+    // Invariant: a node whose world values are stale has stale descendants too, so marking can
+    // stop at the first stale node it meets.
+    struct WorldPose {
+        Matrix4x4 localToWorld;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const WorldPose& Cached() const { return worldValid_ ? world_ : Recompute(); }
+    const WorldPose& Recompute() const;
+    void InvalidateWorld() { if (worldValid_) InvalidateSubtree(); }
+    void InvalidateSubtree();
+
     GameObject* owner_;
     SceneNode* parent_ = nullptr;
     std::vector<SceneNode*> children_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    mutable WorldPose world_;
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace engine

@@ -46,8 +46,18 @@ struct Quat {
 };
 
 // a * b is the rotation that applies b first, then a.
-Quat operator*(Quat a, Quat b);
-Vec3 operator*(Quat q, Vec3 v);  // rotates v (q expected unit length)
+constexpr Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+// Rotates v (q expected unit length).
+constexpr Vec3 operator*(Quat q, Vec3 v) {
+    const Vec3 u{q.x, q.y, q.z};
+    const Vec3 t = Vec3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vec3::Cross(u, t);
+}
 constexpr Quat operator-(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
 constexpr bool operator==(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 constexpr bool operator!=(Quat a, Quat b) { return !(a == b); }

@@ -8,21 +8,10 @@
 
 namespace engine {
 
-float Vec3::Magnitude() const { return std::sqrt(SqrMagnitude()); }
-
-Vec3 Vec3::Normalized() const {
-    float m = Magnitude();
-    return m > 1e-5f ? *this / m : zero();
-}
-
 std::string Vec3::ToString() const {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", x, y, z);
     return buf;
-}
-
-Vec3 Vec3::Cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 float Vec3::Distance(Vec3 a, Vec3 b) { return (a - b).Magnitude(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cassert>
+#include <cmath>
 #include <string>
 
 namespace engine {
@@ -17,15 +18,17 @@ struct Vec3 {
     float& operator[](int i) { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
     float operator[](int i) const { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
 
-    float Magnitude() const;
+    float Magnitude() const { return std::sqrt(SqrMagnitude()); }
     float SqrMagnitude() const { return x * x + y * y + z * z; }
-    Vec3 Normalized() const;  // unit length; a vector shorter than 1e-5 gives zero
+    inline Vec3 Normalized() const;  // unit length; a vector shorter than 1e-5 gives zero
     void Normalize() { *this = Normalized(); }
     std::string ToString() const;  // "(x, y, z)" with two decimals, for log lines
 
     static float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     // Usual formula; in this left-handed frame Cross(right, up) = forward.
-    static Vec3 Cross(Vec3 a, Vec3 b);
+    static constexpr Vec3 Cross(Vec3 a, Vec3 b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
     static Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(Vec3 a, Vec3 b);
     static Vec3 Lerp(Vec3 a, Vec3 b, float t);  // t clamped to [0,1]
@@ -68,5 +71,10 @@ constexpr Vec3 operator*(float s, Vec3 a) { return {a.x * s, a.y * s, a.z * s}; 
 constexpr Vec3 operator/(Vec3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
 constexpr bool operator==(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 constexpr bool operator!=(Vec3 a, Vec3 b) { return !(a == b); }
+
+inline Vec3 Vec3::Normalized() const {
+    const float m = Magnitude();
+    return m > 1e-5f ? *this / m : zero();
+}
 
 }  // namespace engine
