@@ -5,7 +5,6 @@
 
 namespace engine {
 
-SceneNode& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

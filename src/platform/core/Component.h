@@ -1,5 +1,6 @@
 #pragma once
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
-    SceneNode& transform() const;
+    SceneNode& transform() const { return *node_; }
     World& world() const;
 
     template <class T> T* GetComponent() const;
@@ -56,9 +57,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class without its own step runs these defaults once; the frame loop then stops calling it.
+    virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+    virtual void Update() { lacks_ |= kLacksUpdate; }
+    virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -83,7 +85,13 @@ private:
     void CancelInvokeKey(const MemberKey& key, bool byMember);
     bool IsInvokingKey(const MemberKey& key, bool byMember) const;
 
+    static constexpr uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
     GameObject* owner_ = nullptr;
+    SceneNode* node_ = nullptr;
+    uint32_t slots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};  // where the world lists it (World::lists_)
+    uint8_t lacks_ = 0;
     bool awoken_ = false;
     bool onEnabled_ = false;
     bool started_ = false;

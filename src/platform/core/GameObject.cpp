@@ -24,6 +24,7 @@ bool GameObject::activeInHierarchy() const {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    c->node_ = &node_;
     components_.push_back(std::move(component));
     world_->OnComponentAdded(*c);
     return c;

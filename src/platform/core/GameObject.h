@@ -81,6 +81,7 @@ private:
     SceneNode node_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    size_t slot_ = 0;  // where the world keeps it
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
 };

@@ -12,6 +12,7 @@ World::~World() { DestroyAllNow(); }
 GameObject* World::CreateGameObject(std::string name, SceneNode* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* object = objects_.back().get();
+    object->slot_ = objects_.size() - 1;
     if (parent) {
         object->node_.parent_ = parent;
         parent->children_.push_back(&object->node_);
@@ -20,7 +21,7 @@ GameObject* World::CreateGameObject(std::string name, SceneNode* parent) {
 }
 
 void World::OnComponentAdded(Component& component) {
-    live_.push_back(&component);
+    List(component);
     if (Constructing()) constructionQueue_.push_back(&component);
     else RefreshComponent(component);
 }
@@ -103,19 +104,19 @@ bool World::IsPersistent(const GameObject& object) const {
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
-        if (!o->node_.parent_) roots.push_back(o.get());
+        if (o && !o->node_.parent_) roots.push_back(o.get());
     return roots;
 }
 
 GameObject* World::Find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (o->name == name && o->activeInHierarchy()) return o.get();
+        if (o && o->name == name && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 void World::RunStarts() {
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    for (size_t i = 0; i < lists_[kLive].size(); ++i) {
+        Component* c = lists_[kLive][i];
         if (c && c->onEnabled_ && !c->started_ && !c->destroyPending_) {
             c->started_ = true;
             c->Start();
@@ -123,9 +124,13 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedUpdate() { ForEachActiveComponent([](Component& c) { c.FixedUpdate(); }); }
-void World::RunUpdate() { ForEachActiveComponent([](Component& c) { c.Update(); }); }
-void World::RunLateUpdate() { ForEachActiveComponent([](Component& c) { c.LateUpdate(); }); }
+void World::RunFixedUpdate() {
+    ForEachActiveComponent(kFixedUpdaters, Component::kLacksFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+}
+void World::RunUpdate() { ForEachActiveComponent(kUpdaters, Component::kLacksUpdate, [](Component& c) { c.Update(); }); }
+void World::RunLateUpdate() {
+    ForEachActiveComponent(kLateUpdaters, Component::kLacksLateUpdate, [](Component& c) { c.LateUpdate(); });
+}
 
 void World::ProcessDestroys() {
     const double now = Time::time();
@@ -151,7 +156,8 @@ void World::ProcessDestroys() {
             else RemoveComponentNow(*static_cast<Component*>(target));
         }
     }
-    CompactLive();
+    CompactLists();
+    CompactObjects();
 }
 
 void World::DisableAndDestroyHooks(GameObject& object) {
@@ -187,13 +193,11 @@ void World::ReleaseSubtree(GameObject& object) {
     for (auto& c : object.components_) {
         engine_.routines().StopAll(c.get());
         engine_.invokes().CancelAll(c.get());
-        std::replace(live_.begin(), live_.end(), c.get(), static_cast<Component*>(nullptr));
+        for (int list = 0; list < 4; ++list) Unlist(*c, list);
     }
-    liveDirty_ = true;
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it != objects_.end()) {
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        objects_.erase(it);
+    if (object.slot_ < objects_.size() && objects_[object.slot_].get() == &object) {
+        std::unique_ptr<GameObject> owned = std::move(objects_[object.slot_]);
+        ++goneObjects_;
         owned.reset();  // components go with it; their liveness tokens turn false
     }
 }
@@ -206,16 +210,41 @@ void World::RemoveComponentNow(Component& component) {
     if (component.awoken_) component.OnDestroy();
     engine_.routines().StopAll(&component);
     engine_.invokes().CancelAll(&component);
-    std::replace(live_.begin(), live_.end(), &component, static_cast<Component*>(nullptr));
-    liveDirty_ = true;
+    for (int list = 0; list < 4; ++list) Unlist(component, list);
     auto& list = component.owner_->components_;
     std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
 }
 
-void World::CompactLive() {
-    if (!liveDirty_) return;
-    std::erase(live_, static_cast<Component*>(nullptr));
-    liveDirty_ = false;
+void World::List(Component& component) {
+    for (int list = 0; list < 4; ++list) {
+        component.slots_[list] = static_cast<uint32_t>(lists_[list].size());
+        lists_[list].push_back(&component);
+    }
+}
+
+void World::Unlist(Component& component, int list) {
+    uint32_t& slot = component.slots_[list];
+    if (slot == Component::kNoSlot) return;
+    lists_[list][slot] = nullptr;
+    slot = Component::kNoSlot;
+    listDirty_[list] = true;
+}
+
+void World::CompactLists() {
+    for (int list = 0; list < 4; ++list) {
+        if (!listDirty_[list]) continue;
+        auto& items = lists_[list];
+        std::erase(items, static_cast<Component*>(nullptr));
+        for (size_t i = 0; i < items.size(); ++i) items[i]->slots_[list] = static_cast<uint32_t>(i);
+        listDirty_[list] = false;
+    }
+}
+
+void World::CompactObjects() {
+    if (goneObjects_ == 0) return;
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    goneObjects_ = 0;
 }
 
 void World::DestroySceneObjectsNow() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,18 +39,18 @@ public:
     GameObject* Find(std::string_view name) const;  // an active object by name
     template <class T> T* FindObjectOfType() const {
         for (const auto& o : objects_)
-            if (o->activeInHierarchy())
+            if (o && o->activeInHierarchy())
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         for (const auto& o : objects_)
-            if (o->activeInHierarchy())
+            if (o && o->activeInHierarchy())
                 for (T* t : o->GetComponents<T>()) found.push_back(t);
         return found;
     }
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - goneObjects_; }
 
     // Destroys every root object not kept across scene changes, now.
     void DestroySceneObjectsNow();
@@ -61,10 +62,16 @@ public:
     void RunUpdate();
     void RunLateUpdate();
     void ProcessDestroys();
-    template <class F> void ForEachActiveComponent(F&& f) {
-        const size_t count = live_.size();
-        for (size_t i = 0; i < count; ++i)
-            if (Component* c = live_[i]; c && c->onEnabled_ && c->started_) f(*c);
+    // Runs one frame message on every component that takes part in the frame, in creation order;
+    // one that turns out to have no such step leaves that message's list.
+    template <class F> void ForEachActiveComponent(int list, uint8_t lacking, F&& f) {
+        const size_t count = lists_[list].size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = lists_[list][i];
+            if (!c || !c->onEnabled_ || !c->started_) continue;
+            f(*c);
+            if (c->lacks_ & lacking) Unlist(*c, list);
+        }
     }
 
     // Called by GameObject, SceneNode and Behaviour when activity may have changed.
@@ -85,16 +92,23 @@ private:
     void DisableAndDestroyHooks(GameObject& object);
     void ReleaseSubtree(GameObject& object);
     void RemoveComponentNow(Component& component);
-    void CompactLive();
+    void List(Component& component);
+    void Unlist(Component& component, int list);
+    void CompactLists();
+    void CompactObjects();
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> live_;  // in creation order; null slots are compacted at frame end
+    // Every live component in creation order, then those of them that may have a FixedUpdate, an
+    // Update and a LateUpdate. Removal leaves a null slot, compacted at the end of the frame.
+    static constexpr int kLive = 0, kFixedUpdaters = 1, kUpdaters = 2, kLateUpdaters = 3;
+    std::array<std::vector<Component*>, 4> lists_;
+    std::array<bool, 4> listDirty_{};
     std::vector<Component*> constructionQueue_;
     std::vector<Object*> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     int constructionDepth_ = 0;
-    bool liveDirty_ = false;
+    size_t goneObjects_ = 0;  // null slots of objects_, destroyed this frame
 };
 
 // Shorthands that act on the world of the running engine.

@@ -213,6 +213,7 @@ void RagdollHandle::MakeJoints() {
 // without them.
 void RagdollHandle::RefreshJoints() {
     const bool need = isActiveAndEnabled() && (state_ != RagdollState::Standing || anyDisconnected_);
+    if (!need && !jointsLive_) return;  // only this pass attaches, and the last one detached them all
     if (need && (!jointsMade_ || std::fabs(jointScale_ - scale_) > 1e-4f)) MakeJoints();
     PhysicsWorld* physics = need ? &world().engine().GetSystem<PhysicsWorld>() : nullptr;
     for (size_t i = 0; i < parts_.size(); ++i) {
@@ -225,9 +226,11 @@ void RagdollHandle::RefreshJoints() {
         if (live) p.joint->Attach(physics->bulletWorld());
         else p.joint->Detach();
     }
+    jointsLive_ = need;
 }
 
 void RagdollHandle::TightenJoints(float dt) {
+    if (!jointsLive_) return;
     for (auto& p : parts_)
         if (p->joint && p->joint->attached()) p->joint->Tighten(dt, kLimitClosing);
 }

@@ -205,6 +205,7 @@ private:
     bool built_ = false;
     bool toldInert_ = false;  // a failed build has said why
     bool jointsMade_ = false;
+    bool jointsLive_ = false;  // some joint may be in the physics world
     bool anyDisconnected_ = false;
     float jointScale_ = 1;
     bool mapped_ = false;   // the source bones show the physical pose, not the animated one
