@@ -17,11 +17,12 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
 
 const SceneNode::WorldPose& SceneNode::Recompute() const {
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    const uint32_t revision = world_.revision + 1;
     if (parent_) {
         const WorldPose& above = parent_->Cached();
-        world_ = {above.localToWorld * local, above.rotation * localRotation_, Vec3::Scale(above.scale, localScale_)};
+        world_ = {above.localToWorld * local, above.rotation * localRotation_, Vec3::Scale(above.scale, localScale_), revision};
     } else {
-        world_ = {local, localRotation_, localScale_};
+        world_ = {local, localRotation_, localScale_, revision};
     }
     worldValid_ = true;
     return world_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
     Vec3 lossyScale() const { return Cached().scale; }
+    // Changes whenever the world pose may have changed since it was last worked out: a reader
+    // that keeps the number may skip comparing poses while it holds.
+    uint32_t poseRevision() const { return Cached().revision; }
     void SetPositionAndRotation(const Vec3& p, const Quat& q) { SetPosition(p); SetRotation(q); }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -78,6 +82,7 @@ private:
         Matrix4x4 localToWorld;
         Quat rotation;
         Vec3 scale;
+        uint32_t revision = 0;
     };
     const WorldPose& Cached() const { return worldValid_ ? world_ : Recompute(); }
     const WorldPose& Recompute() const;

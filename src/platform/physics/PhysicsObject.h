@@ -50,6 +50,7 @@ public:
     Vec3 nodePosition;
     Quat nodeRotation;
     Vec3 nodeScale;
+    uint32_t nodeRevision = 0;  // SceneNode::poseRevision when that pose was read (bodies)
     const SceneNode* parent = nullptr;
     int depth = 0;
 

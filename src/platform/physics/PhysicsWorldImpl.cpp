@@ -112,11 +112,13 @@ void PhysicsWorldImpl::PushBody(PhysicsObject& o) {
         orderDirty_ = true;
     }
     RefreshLayer(o, rb.gameObject().layer);
-    // Kinematic bodies are the ones game code scales while they play; dynamic ones keep theirs.
-    if (!o.dynamic && node.lossyScale() != o.nodeScale) RebuildBody(rb);
     btRigidBody& b = *o.body;
-    const Vec3 p = node.position();
-    const Quat q = node.rotation();
+    const bool mayHaveMoved = node.poseRevision() != o.nodeRevision;
+    // Kinematic bodies are the ones game code scales while they play; dynamic ones keep theirs.
+    if (mayHaveMoved && !o.dynamic && node.lossyScale() != o.nodeScale) RebuildBody(rb);
+    const Vec3 p = mayHaveMoved ? node.position() : o.nodePosition;
+    const Quat q = mayHaveMoved ? node.rotation() : o.nodeRotation;
+    o.nodeRevision = node.poseRevision();
     const bool moved = p != o.nodePosition || q != o.nodeRotation;
     if (moved || rb.hasMovePosition_ || rb.hasMoveRotation_) {
         Vec3 targetPosition = moved ? p : rb.position();
@@ -173,6 +175,7 @@ void PhysicsWorldImpl::PullPoses() {
         node.SetRotation(q);
         o->nodePosition = node.position();
         o->nodeRotation = node.rotation();
+        o->nodeRevision = node.poseRevision();
     }
 }
 
@@ -375,6 +378,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     o.nodePosition = p;
     o.nodeRotation = q;
     o.nodeScale = node.lossyScale();
+    o.nodeRevision = node.poseRevision();
     o.parent = node.parent();
     o.depth = Depth(node);
     orderDirty_ = true;
