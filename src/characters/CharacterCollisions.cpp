@@ -35,7 +35,7 @@ void CharacterCollisions::OnBoneCollisionEnter(engine::BoneHandle&, const engine
     engine::GameObject& other = *contact.gameObject;
     if (other.CompareTag("Prop")) PushProp(other);
     if (hits >= kKnockBudget) return;
-    if (other.layer != engine::LayerMask::NameToLayer("RagdollCharacter")) return;
+    if (other.layer() != engine::LayerMask::NameToLayer("RagdollCharacter")) return;
     engine::BoneHandle* bone = other.GetComponentInChildren<engine::BoneHandle>();
     // With self-collision on, a bone of this very body is not another character.
     if (!bone || bone->characterRoot() == &transform()) return;

@@ -62,7 +62,7 @@ TEST_F(ResourcesTest, PlacesTheRootAtTheGivenWorldPoseUnderTheParentAndKeepsAuth
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->transform().position(), Vec3(1, 2, 3));
     EXPECT_EQ(own->tag, "Prop");
-    EXPECT_EQ(own->layer, 9);
+    EXPECT_EQ(own->layer(), 9);
     EXPECT_EQ(own->transform().localScale(), Vec3(2, 2, 2));
     GameObject* holder = h.Create("Holder");
     holder->transform().SetPosition({10, 0, 0});
@@ -113,7 +113,7 @@ TEST_F(ResourcesTest, LayersHaveFixedNamesAndTheProjectAddsMore) {
     content.Write("Gem.json", R"({"layer": "Pickup"})");
     GameObject* gem = Resources::Instantiate(Resources::Load("Gem"));
     ASSERT_NE(gem, nullptr);
-    EXPECT_EQ(gem->layer, 10);
+    EXPECT_EQ(gem->layer(), 10);
     EXPECT_EQ(Layers::GetMask({"Pickup", "Obstacle"}), (1 << 10) | (1 << 9));
     LogCapture log;
     content.Write("settings/layers.json", R"({"layers": {"Water": 11}})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -161,6 +162,111 @@ TEST(SceneNodeTest, WorldPoseFollowsTheParentChain) {
     child->transform().SetParent(&parent->transform(), false);
     EXPECT_TRUE(Vec3::ApproxEqual(child->transform().localPosition(), {3, 0, 0}));
     EXPECT_EQ(parent->transform().Find("C"), &child->transform());
+}
+
+// A chain whose world values were read before each change must show the change at once: the
+// cached world pose is compared with a twin chain built fresh with the same local values.
+struct Chain {
+    GameObject* top;
+    GameObject* middle;
+    GameObject* leaf;
+};
+
+Chain MakeChain(test::FrameHarness& h) {
+    Chain c{h.Create("Top"), nullptr, nullptr};
+    c.middle = h.Create("Middle", &c.top->transform());
+    c.leaf = h.Create("Leaf", &c.middle->transform());
+    c.top->transform().SetPosition({1, 2, 3});
+    c.middle->transform().SetLocalRotation(Quat::Euler(10, 20, 30));
+    c.leaf->transform().SetLocalPosition({0, 0, 2});
+    return c;
+}
+
+void CopyLocals(const SceneNode& from, SceneNode& to) {
+    to.SetLocalPosition(from.localPosition());
+    to.SetLocalRotation(from.localRotation());
+    to.SetLocalScale(from.localScale());
+}
+
+struct ChainChange {
+    const char* name;
+    std::function<void(Chain&, GameObject* elsewhere)> apply;
+};
+
+void PrintTo(const ChainChange& c, std::ostream* os) { *os << c.name; }
+
+class CachedWorldPoseTest : public ::testing::TestWithParam<ChainChange> {};
+
+TEST_P(CachedWorldPoseTest, ShowsAChangeAboveAtOnce) {
+    test::FrameHarness h;
+    Chain c = MakeChain(h);
+    GameObject* elsewhere = h.Create("Elsewhere");
+    elsewhere->transform().SetPosition({-4, 0, 1});
+    elsewhere->transform().SetRotation(Quat::Euler(0, 45, 0));
+    (void)c.leaf->transform().position();  // read: the cache is filled
+    GetParam().apply(c, elsewhere);
+
+    Chain twin{h.Create("TwinTop"), nullptr, nullptr};
+    SceneNode* topParent = c.top->transform().parent();
+    twin.middle = h.Create("TwinMiddle", &twin.top->transform());
+    twin.leaf = h.Create("TwinLeaf", &twin.middle->transform());
+    CopyLocals(c.top->transform(), twin.top->transform());
+    CopyLocals(c.middle->transform(), twin.middle->transform());
+    CopyLocals(c.leaf->transform(), twin.leaf->transform());
+    if (topParent) twin.top->transform().SetParent(topParent, false);
+
+    const SceneNode& leaf = c.leaf->transform();
+    const SceneNode& fresh = twin.leaf->transform();
+    EXPECT_TRUE(Vec3::ApproxEqual(leaf.position(), fresh.position(), 1e-4f)) << leaf.position().ToString();
+    EXPECT_TRUE(Quat::ApproxEqual(leaf.rotation(), fresh.rotation(), 1e-5f));
+    EXPECT_TRUE(Vec3::ApproxEqual(leaf.lossyScale(), fresh.lossyScale(), 1e-5f));
+    EXPECT_TRUE(Vec3::ApproxEqual(leaf.TransformPoint({1, 1, 1}), fresh.TransformPoint({1, 1, 1}), 1e-4f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CachedWorldPoseTest,
+    ::testing::Values(
+        ChainChange{"TopMoves", [](Chain& c, GameObject*) { c.top->transform().SetLocalPosition({5, 0, 0}); }},
+        ChainChange{"TopTurns", [](Chain& c, GameObject*) { c.top->transform().SetRotation(Quat::Euler(0, 90, 0)); }},
+        ChainChange{"TopScales", [](Chain& c, GameObject*) { c.top->transform().SetLocalScale({2, 1, 3}); }},
+        ChainChange{"MiddleMovesInWorld", [](Chain& c, GameObject*) { c.middle->transform().SetPosition({0, 9, 0}); }},
+        ChainChange{"TopGoesUnderAnother",
+                    [](Chain& c, GameObject* e) { c.top->transform().SetParent(&e->transform(), false); }},
+        ChainChange{"MiddleLeavesTop",
+                    [](Chain& c, GameObject*) {
+                        c.middle->transform().SetParent(nullptr, false);
+                        c.top->transform().SetLocalPosition({0, 0, 0});  // the twin's top is then neutral
+                        c.top->transform().SetLocalRotation(Quat::Identity());
+                    }},
+        ChainChange{"LeafTurnsItself", [](Chain& c, GameObject*) { c.leaf->transform().Rotate({0, 30, 0}); }}),
+    [](const ::testing::TestParamInfo<ChainChange>& info) { return std::string(info.param.name); });
+
+class CountingWatcher : public NodeWatcher {
+public:
+    void NodeChanged() override { ++told; }
+    int told = 0;
+};
+
+TEST(NodeWatcherTest, HearsOfEachChangeAfterItsLastReadAndOfLayerChanges) {
+    test::FrameHarness h;
+    GameObject* parent = h.Create("Parent");
+    GameObject* child = h.Create("Child", &parent->transform());
+    CountingWatcher w;
+    child->transform().AddWatcher(w);
+    (void)child->transform().position();
+    parent->transform().SetLocalPosition({1, 0, 0});
+    parent->transform().SetLocalPosition({2, 0, 0});  // not read in between: nothing new to tell
+    EXPECT_EQ(w.told, 1);
+    (void)child->transform().position();
+    child->transform().SetLocalRotation(Quat::Euler(0, 10, 0));
+    EXPECT_EQ(w.told, 2);
+    child->SetLayer(3);
+    child->SetLayer(3);  // the same layer again is no change
+    EXPECT_EQ(w.told, 3);
+    child->transform().RemoveWatcher(w);
+    (void)child->transform().position();
+    parent->transform().SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(w.told, 3);
 }
 
 TEST(SceneNodeTest, ReparentingUnderADescendantIsRefused) {

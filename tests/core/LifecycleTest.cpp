@@ -152,6 +152,54 @@ public:
     GameObject* spawned = nullptr;
 };
 
+// Steps in creation order, from classes with and without each step (the loop drops a component
+// from a step's list once it finds the class has none, and must not drop the wrong one).
+class FixedOnly : public Component {
+public:
+    void FixedUpdate() override { journal.push_back(id + ".Fixed"); }
+    std::string id;
+};
+class UpdateAndLate : public Component {
+public:
+    void Update() override { journal.push_back(id + ".Update"); }
+    void LateUpdate() override { journal.push_back(id + ".Late"); }
+    std::string id;
+};
+class InheritsUpdate : public UpdateAndLate {};
+
+TEST_F(LifecycleTest, EachStepReachesExactlyTheClassesThatHaveItInCreationOrder) {
+    GameObject* go = h.Create();
+    go->AddComponent<FixedOnly>()->id = "a";
+    go->AddComponent<UpdateAndLate>()->id = "b";
+    go->AddComponent<InheritsUpdate>()->id = "c";
+    go->AddComponent<FixedOnly>()->id = "d";
+    const std::vector<std::string> frame{"a.Fixed", "d.Fixed", "b.Update", "c.Update", "b.Late", "c.Late"};
+    for (int i = 0; i < 3; ++i) {
+        journal.clear();
+        h.Step(1, 0.02f);
+        EXPECT_EQ(journal, frame) << "frame " << i;
+    }
+    Destroy(go->GetComponents<FixedOnly>().front());
+    h.Step(1, 0.02f);
+    journal.clear();
+    h.Step(1, 0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"d.Fixed", "b.Update", "c.Update", "b.Late", "c.Late"}));
+}
+
+TEST_F(LifecycleTest, ObjectsDestroyedInAnyOrderLeaveTheRestFindable) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(h.Create(("O" + std::to_string(i)).c_str()));
+    Destroy(made[4]);
+    Destroy(made[1]);
+    h.Step();
+    EXPECT_EQ(h.world().ObjectCount(), 4u);
+    for (int i : {0, 2, 3, 5}) EXPECT_EQ(h.world().Find("O" + std::to_string(i)), made[static_cast<size_t>(i)]);
+    Destroy(made[5]);
+    Destroy(made[0]);
+    h.Step();
+    EXPECT_EQ(h.world().Roots(), (std::vector<GameObject*>{made[2], made[3]}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     GameObject* go = h.Create("Spawner");
     auto* s = go->AddComponent<Spawner>();

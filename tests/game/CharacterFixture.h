@@ -70,7 +70,7 @@ protected:
         TestCharacter c;
         Build([&] {
             c.root = h.Create(name);
-            c.root->layer = engine::LayerMask::NameToLayer("RagdollCharacter");
+            c.root->SetLayer(engine::LayerMask::NameToLayer("RagdollCharacter"));
             c.root->transform().SetPosition(at);
             engine::GameObject* skeleton = h.Create("Skeleton", c.node());
             engine::BoneNodes nodes = Rig()->BuildSkeleton(world(), &skeleton->transform());

@@ -67,7 +67,7 @@ TEST_P(CharacterLooksTest, EveryCharacterPartIsWiredWithoutAComplaint) {
     EXPECT_EQ(capture.Count(LogLevel::Error) + capture.Count(LogLevel::Warning), 0)
         << (capture.Lines(LogLevel::Error).empty() ? "" : capture.Lines(LogLevel::Error)[0]);
 
-    EXPECT_EQ(c.root->layer, engine::LayerMask::NameToLayer("RagdollCharacter"));
+    EXPECT_EQ(c.root->layer(), engine::LayerMask::NameToLayer("RagdollCharacter"));
     ASSERT_NE(c.ragdoll, nullptr);
     EXPECT_TRUE(c.ragdoll->isBuilt());
     ASSERT_NE(c.states, nullptr);

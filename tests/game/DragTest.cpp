@@ -120,7 +120,7 @@ protected:
         HitDetector* detector = nullptr;
         Build([&] {
             GameObject* box = h.Create("HitArea", guy.node());
-            box->layer = LayerMask::NameToLayer(layer);
+            box->SetLayer(LayerMask::NameToLayer(layer));
             box->transform().SetLocalPosition({0, 1, 0});
             box->AddComponent<BoxCollider>()->SetSize({1.6f, 2.2f, 1.0f});
             detector = box->AddComponent<HitDetector>();

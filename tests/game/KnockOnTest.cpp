@@ -141,17 +141,17 @@ TEST_F(KnockOnTest, ContactsThatFindNoCharacterBoneDoNotUseUpTheKnockOn) {
     h.Step();
     Arm(a);
     engine::GameObject* boneless = h.Create("Boneless");
-    boneless->layer = engine::LayerMask::NameToLayer("RagdollCharacter");
+    boneless->SetLayer(engine::LayerMask::NameToLayer("RagdollCharacter"));
     engine::GameObject* plainProp = h.Create("PlainProp");  // tagged, but nothing to interact with
     plainProp->tag = "Prop";
     engine::GameObject& bOnDefaultLayer = BoneObject(b, BoneId::Spine);
 
     Touch(a, *boneless);
     Touch(a, *plainProp);
-    const int layer = bOnDefaultLayer.layer;
-    bOnDefaultLayer.layer = 0;
+    const int layer = bOnDefaultLayer.layer();
+    bOnDefaultLayer.SetLayer(0);
     Touch(a, bOnDefaultLayer);
-    bOnDefaultLayer.layer = layer;
+    bOnDefaultLayer.SetLayer(layer);
     EXPECT_EQ(a.collisions->hits, 0);
     EXPECT_FALSE(b.dead());
 

@@ -554,7 +554,7 @@ TEST_F(ShippedPropsTest, EveryKindHasATemplateTaggedPropWithItsColliderAndGrabba
         ASSERT_NE(prop, nullptr) << c.name;
         EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0) << c.name;
         EXPECT_TRUE(object->CompareTag("Prop")) << c.name;
-        EXPECT_EQ(object->layer, 9) << c.name << " is an Obstacle";
+        EXPECT_EQ(object->layer(), 9) << c.name << " is an Obstacle";
         EXPECT_NE(object->GetComponent<engine::Collider>(), nullptr) << c.name;
         EXPECT_EQ(object->GetComponent<IPickable>() != nullptr, c.pickable) << c.name;
         const auto* info = engine::ComponentRegistry::Of(h.engine()).Find(typeid(*dynamic_cast<engine::Component*>(prop)));

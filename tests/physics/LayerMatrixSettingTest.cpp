@@ -72,12 +72,12 @@ TEST_F(LayerMatrixSettingTest, WorldMadeAfterTheSettingKeepsIgnoredPairsOutOfThe
     EXPECT_TRUE(s.physics().GetIgnoreLayerCollision(0, 10));
     EXPECT_FALSE(s.physics().GetIgnoreLayerCollision(0, 8));
     GameObject* bone = s.Ball("Bone", {0, 1, 0}, 0.2f);
-    bone->layer = 8;
+    bone->SetLayer(8);
     BodyOf(bone).SetIsKinematic(true);
     GameObject* box = s.StaticBox("HitArea", {0, 1, 0}, {1, 2, 1}, 10);
     box->GetComponent<BoxCollider>()->SetIsTrigger(true);
     GameObject* ball = s.Ball("Ball", {3, 1, 0});
-    ball->layer = 10;
+    ball->SetLayer(10);
     s.Ground();
     s.Steps(5);
     EXPECT_EQ(s.physics().bulletWorld().getPairCache()->getNumOverlappingPairs(), 0);

@@ -48,7 +48,7 @@ public:
 
     GameObject* StaticBox(const char* name, Vec3 centre, Vec3 size, int layer = 0) {
         GameObject* go = h.Create(name);
-        go->layer = layer;
+        go->SetLayer(layer);
         go->transform().SetPosition(centre);
         go->AddComponent<BoxCollider>()->SetSize(size);
         return go;

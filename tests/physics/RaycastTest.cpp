@@ -18,7 +18,7 @@ protected:
         s.StaticBox("Near", {0, 1, 0}, Vec3::one());                                                // 9.5 m
         s.StaticBox("Wall", {0, 1, 5}, Vec3::one(), LayerMask::NameToLayer("Obstacle"));            // 14.5 m
         GameObject* character = s.Box("Character", {0, 1, 20});                                     // 29.5 m
-        character->layer = LayerMask::NameToLayer("RagdollCharacter");
+        character->SetLayer(LayerMask::NameToLayer("RagdollCharacter"));
         BodyOf(character).SetIsKinematic(true);
         s.Steps(1);
     }
@@ -111,7 +111,7 @@ TEST_F(RayScene, RaycastAllListsEveryColliderNearestFirst) {
 
 TEST_F(RayScene, ALayerChangeIsSeenByTheNextQuery) {
     GameObject* near = s.h.world().Find("Near");
-    near->layer = LayerMask::NameToLayer("Obstacle");
+    near->SetLayer(LayerMask::NameToLayer("Obstacle"));
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast(origin, Vec3::forward(), hit, Physics::kInfinity, LayerMask::GetMask({"Default"})));
     ASSERT_TRUE(Physics::Raycast(origin, Vec3::forward(), hit, Physics::kInfinity, LayerMask::GetMask({"Obstacle"})));

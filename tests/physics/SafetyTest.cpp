@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"IgnoreLayerOutOfRange", [](PhysicsScene&) { Physics::IgnoreLayerCollision(-1, 3); },
                      LogLevel::Error, "within 0..31"},
         BadInputCase{"ObjectOnALayerOutOfRange",  // reported once, not every step; collides as Default
-                     [](PhysicsScene& s) { s.Ball("Ball", {0, 1, 0})->layer = 40; },
+                     [](PhysicsScene& s) { s.Ball("Ball", {0, 1, 0})->SetLayer(40); },
                      LogLevel::Error, "layer 40"},
         BadInputCase{"NonConvexMeshOnADynamicBody",
                      [](PhysicsScene& s) {
@@ -241,7 +241,7 @@ TEST(LayerNamesTest, ObjectOnABadLayerStillCollidesAsDefault) {
     s.Ground();
     LogCapture capture;
     GameObject* ball = s.Ball("Ball", {0, 2, 0});
-    ball->layer = -3;
+    ball->SetLayer(-3);
     s.Seconds(2);
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);

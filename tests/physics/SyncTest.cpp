@@ -118,7 +118,7 @@ TEST_P(LayerCollisionTest, IgnoredLayerPairsPassThroughEachOther) {
     s.Ground();  // Default
     if (*c.ignoredA) Physics::IgnoreLayerCollision(LayerMask::NameToLayer(c.ignoredA), LayerMask::NameToLayer(c.ignoredB));
     GameObject* ball = s.Ball("Ball", {0, 2, 0});
-    ball->layer = LayerMask::NameToLayer(c.ballLayer);
+    ball->SetLayer(LayerMask::NameToLayer(c.ballLayer));
     s.Seconds(2);
     EXPECT_EQ(ball->transform().position().y < -1, c.fallsThrough);
 }
@@ -139,11 +139,36 @@ TEST(SyncTest, LayerChangedInFlightIsHonoured) {
     GameObject* ball = s.Ball("Ball", {0, 0.5f, 0});
     s.Seconds(1);
     ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
-    ball->layer = LayerMask::NameToLayer("Obstacle");
+    ball->SetLayer(LayerMask::NameToLayer("Obstacle"));
     BodyOf(ball).WakeUp();
     s.Seconds(1);
     EXPECT_LT(ball->transform().position().y, -1);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, LayerMask::NameToLayer("Obstacle")));
+}
+
+// Still bodies cost nothing per step: a body and a static collider that sat unmoved for a while
+// must still follow when a node above them moves, and a kinematic body whose layer changes
+// while it sits must stop being hit on the old layer.
+TEST(SyncTest, StillObjectsFollowAMoveAboveThemAndALayerChange) {
+    PhysicsScene s;
+    GameObject* rig = s.h.Create("Rig");
+    GameObject* arm = s.Box("Arm", {0, 1, 0});
+    BodyOf(arm).SetIsKinematic(true);
+    arm->transform().SetParent(&rig->transform());
+    GameObject* post = s.StaticBox("Post", {3, 1, 0}, Vec3::one());
+    post->transform().SetParent(&rig->transform());
+    s.Seconds(1);
+    rig->transform().SetPosition({0, 0, 10});
+    s.Steps(1);
+    EXPECT_TRUE(Near(BodyOf(arm).position(), {0, 1, 10}, 1e-5f));
+    EXPECT_TRUE(Physics::Raycast({3, 1, 5}, Vec3::forward(), 10));  // the post stands at z = 10 now
+    EXPECT_FALSE(Physics::Raycast({3, 1, -5}, Vec3::forward(), 10));
+
+    s.Seconds(1);
+    arm->SetLayer(LayerMask::NameToLayer("Obstacle"));
+    s.Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 5}, Vec3::forward(), 10, ~LayerMask::GetMask({"Obstacle"})));
+    EXPECT_TRUE(Physics::Raycast({0, 1, 5}, Vec3::forward(), 10, LayerMask::GetMask({"Obstacle"})));
 }
 
 TEST(SyncTest, BodyThatDetectsNoCollisionsFallsThroughAndIsNotHit) {

@@ -67,7 +67,7 @@ TEST(Standing, BonesAreKinematicBodiesOnTheRagdollLayer) {
     const int layer = LayerMask::NameToLayer("RagdollCharacter");
     ASSERT_GE(layer, 0);
     for (BoneHandle* bone : c.ragdoll->bones()) {
-        EXPECT_EQ(bone->gameObject().layer, layer);
+        EXPECT_EQ(bone->gameObject().layer(), layer);
         ASSERT_NE(bone->rigidbody(), nullptr);
         EXPECT_TRUE(bone->rigidbody()->isKinematic());
     }

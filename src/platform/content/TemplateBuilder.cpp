@@ -73,7 +73,7 @@ void CreateObjects(World& world, const TemplateData& data, const TemplateBuilder
         else if (!(placement.rootsOnly && node.parent == 0)) parent = &objects[static_cast<size_t>(node.parent)]->transform();
         GameObject* object = world.CreateGameObject(node.name, parent);
         object->tag = node.tag;
-        object->layer = node.layer;
+        object->SetLayer(node.layer);
         object->transform().SetLocalPosition(node.position);
         object->transform().SetLocalRotation(node.rotation);
         object->transform().SetLocalScale(node.scale);

@@ -14,9 +14,9 @@ nlohmann::json WriteNode(const GameObject& object, const ComponentRegistry& regi
     nlohmann::json node = nlohmann::json::object();
     node["name"] = object.name;
     if (object.tag != "Untagged") node["tag"] = object.tag;
-    if (object.layer != 0) {
-        const std::string layer = Layers::LayerToName(object.layer);
-        node["layer"] = layer.empty() ? nlohmann::json(object.layer) : nlohmann::json(layer);
+    if (object.layer() != 0) {
+        const std::string layer = Layers::LayerToName(object.layer());
+        node["layer"] = layer.empty() ? nlohmann::json(object.layer()) : nlohmann::json(layer);
     }
     if (!object.activeSelf()) node["active"] = false;
     const SceneNode& t = object.transform();

@@ -15,6 +15,12 @@ void GameObject::SetActive(bool value) {
     if (!world_->Constructing()) world_->RefreshSubtree(*this);
 }
 
+void GameObject::SetLayer(int value) {
+    if (layer_ == value) return;
+    layer_ = value;
+    node_.TellWatchers();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const SceneNode* n = &node_; n; n = n->parent())
         if (!n->gameObject().activeSelf_) return false;

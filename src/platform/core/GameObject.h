@@ -21,7 +21,8 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    int layer() const { return layer_; }
+    void SetLayer(int value);
 
     World& world() const { return *world_; }
     SceneNode& transform() { return node_; }
@@ -81,6 +82,7 @@ private:
     SceneNode node_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    int layer_ = 0;
     size_t slot_ = 0;  // where the world keeps it
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;

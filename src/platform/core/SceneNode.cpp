@@ -30,7 +30,27 @@ const SceneNode::WorldPose& SceneNode::Recompute() const {
 
 void SceneNode::InvalidateSubtree() {
     worldValid_ = false;
+    TellWatchers();
     for (SceneNode* child : children_) child->InvalidateWorld();
+}
+
+void SceneNode::AddWatcher(NodeWatcher& watcher) {
+    RemoveWatcher(watcher);
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void SceneNode::RemoveWatcher(NodeWatcher& watcher) {
+    for (NodeWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_)
+        if (*link == &watcher) {
+            *link = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
+}
+
+void SceneNode::TellWatchers() const {
+    for (NodeWatcher* w = watchers_; w; w = w->nextWatcher_) w->NodeChanged();
 }
 
 void SceneNode::SetPosition(const Vec3& world) {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/NodeWatcher.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -72,6 +73,12 @@ public:
     SceneNode* Find(std::string_view path) const;
     bool IsChildOf(const SceneNode* ancestor) const;
 
+    // A watcher hears of every change to this node's world pose that comes after its last read
+    // of the pose (NodeWatcher), and of layer changes. It must leave before it is destroyed.
+    void AddWatcher(NodeWatcher& watcher);
+    void RemoveWatcher(NodeWatcher& watcher);
+    void TellWatchers() const;
+
 private:
     friend class World;
     void DetachFromParent();
@@ -91,6 +98,7 @@ private:
 
     GameObject* owner_;
     SceneNode* parent_ = nullptr;
+    NodeWatcher* watchers_ = nullptr;
     std::vector<SceneNode*> children_;
     Vec3 localPosition_;
     Quat localRotation_;

@@ -14,6 +14,12 @@ GameObject& BodyObject(Collider& c) {
     return body ? body->gameObject() : c.gameObject();
 }
 
+// A dynamic body's velocity as it came into the step; a kinematic one's is the motion it was
+// given for this step (Bullet works it out from the pose we pushed).
+Vec3 VelocityOf(const PhysicsObject& o) {
+    return ToVec3(o.IsDynamic() ? o.velocityBeforeStep : o.body->getLinearVelocity());
+}
+
 Collision Describe(Collider& other) {
     Collision c;
     c.collider = &other;
@@ -65,8 +71,8 @@ void ContactReporter::CollectCollision(const ContactEntry* begin, const ContactE
         }
     }
     forB.impulse = -forA.impulse;
-    const Vec3 velocityA = ToVec3(begin->firstObject->velocityBeforeStep);
-    const Vec3 velocityB = ToVec3(begin->secondObject->velocityBeforeStep);
+    const Vec3 velocityA = VelocityOf(*begin->firstObject);
+    const Vec3 velocityB = VelocityOf(*begin->secondObject);
     forA.relativeVelocity = velocityB - velocityA;
     forB.relativeVelocity = velocityA - velocityB;
     Push(BodyObject(a), a, b, false, std::move(forA));

@@ -1,5 +1,8 @@
 #include "platform/physics/PhysicsObject.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
 namespace engine {
 
 PhysicsObject::PhysicsObject(PhysicsObjectKind k, GameObject& o)
@@ -15,7 +18,27 @@ PhysicsObject::PhysicsObject(PhysicsObjectKind k, GameObject& o)
     body->setSleepingThresholds(0.15f, 0.15f);
 }
 
-PhysicsObject::~PhysicsObject() = default;
+PhysicsObject::~PhysicsObject() { Unwatch(); }
+
+void PhysicsObject::Watch(PhysicsWorldImpl& world) {
+    if (watchedBy == &world) return;
+    Unwatch();
+    watchedBy = &world;
+    owner->transform().AddWatcher(*this);
+}
+
+void PhysicsObject::Unwatch() {
+    if (!watchedBy) return;
+    owner->transform().RemoveWatcher(*this);
+    watchedBy->Forget(*this);
+    watchedBy = nullptr;
+}
+
+void PhysicsObject::NodeChanged() {
+    if (changed || !watchedBy) return;
+    changed = true;
+    watchedBy->ObjectChanged(*this);
+}
 
 Collider* PhysicsObject::ColliderAt(int childIndex) const {
     if (colliders.empty()) return nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/NodeWatcher.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class Collider;
 class GameObject;
+class PhysicsWorldImpl;
 class Rigidbody;
 class SceneNode;
 
@@ -23,10 +25,16 @@ enum class PhysicsObjectKind {
 
 // A Rigidbody or a collider standing alone, as Bullet sees it. The Bullet body's frame sits at
 // the centre of mass with the node's rotation; shapes carry the node's scale.
-class PhysicsObject {
+class PhysicsObject : public NodeWatcher {
 public:
     PhysicsObject(PhysicsObjectKind kind, GameObject& owner);
     ~PhysicsObject();
+
+    // While placed in a world, the object hears of its node's moves (and layer changes) and
+    // queues itself there to be pushed to Bullet before the next step.
+    void Watch(PhysicsWorldImpl& world);
+    void Unwatch();
+    void NodeChanged() override;
     PhysicsObject(const PhysicsObject&) = delete;
     PhysicsObject& operator=(const PhysicsObject&) = delete;
 
@@ -61,6 +69,8 @@ public:
     bool dynamic = false;
     bool detect = true;
     bool wasActive = false;
+    bool changed = false;    // queued in the world's list of objects to push
+    PhysicsWorldImpl* watchedBy = nullptr;
     bool writeNode = false;  // a kinematic body moved by MovePosition/MoveRotation this step
     btVector3 velocityBeforeStep{0, 0, 0};
 };

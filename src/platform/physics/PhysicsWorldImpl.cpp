@@ -44,8 +44,14 @@ const btVector3 kNoInertiaShape(0.1f, 0.1f, 0.1f);
 PhysicsWorldImpl::PhysicsWorldImpl(Engine&) : query_(scene_.world()) {}
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
-    for (PhysicsObject* o : bodies_) scene_.Remove(*o);
-    for (PhysicsObject* o : alone_) scene_.Remove(*o);
+    for (PhysicsObject* o : bodies_) {
+        o->Unwatch();
+        scene_.Remove(*o);
+    }
+    for (PhysicsObject* o : alone_) {
+        o->Unwatch();
+        scene_.Remove(*o);
+    }
 }
 
 // ---- the step ----
@@ -91,12 +97,23 @@ void PhysicsWorldImpl::SyncStructure() {
     }
 }
 
+// Only objects whose node told of a change are looked at: a still scene costs nothing here.
 void PhysicsWorldImpl::PushPoses() {
     if (orderDirty_) SortBodies();
-    for (PhysicsObject* o : bodies_) PushBody(*o);
+    pushing_.swap(changed_);
+    changed_.clear();
+    for (PhysicsObject* o : pushing_) o->changed = false;
     replace_.clear();
-    for (PhysicsObject* o : alone_)
-        if (!PushAlone(*o)) replace_.push_back(o->colliders.front());
+    pulled_.clear();
+    for (PhysicsObject* o : pushing_) {
+        if (o->kind == PhysicsObjectKind::Body) PushBody(*o);
+        else if (!PushAlone(*o)) replace_.push_back(o->colliders.front());
+    }
+    pushing_.clear();
+    for (PhysicsObject* o : dynamic_) {
+        o->wasActive = o->body->isActive();
+        o->velocityBeforeStep = o->body->getLinearVelocity();
+    }
     if (replace_.empty()) return;
     for (Collider* c : replace_) MarkColliderDirty(*c);
     replace_.clear();
@@ -111,7 +128,7 @@ void PhysicsWorldImpl::PushBody(PhysicsObject& o) {
         o.depth = Depth(node);
         orderDirty_ = true;
     }
-    RefreshLayer(o, rb.gameObject().layer);
+    RefreshLayer(o, rb.gameObject().layer());
     btRigidBody& b = *o.body;
     const bool mayHaveMoved = node.poseRevision() != o.nodeRevision;
     // Kinematic bodies are the ones game code scales while they play; dynamic ones keep theirs.
@@ -138,14 +155,13 @@ void PhysicsWorldImpl::PushBody(PhysicsObject& o) {
         }
         b.updateInertiaTensor();
         if (o.inWorld) scene_.world().updateSingleAabb(&b);
+        if (o.writeNode && !o.dynamic) pulled_.push_back(&o);
     }
-    o.wasActive = b.isActive();
-    o.velocityBeforeStep = b.getLinearVelocity();
 }
 
 bool PhysicsWorldImpl::PushAlone(PhysicsObject& o) {
     Collider& c = *o.colliders.front();
-    RefreshLayer(o, c.gameObject().layer);
+    RefreshLayer(o, c.gameObject().layer());
     if (c.transform().parent() != o.parent) return false;  // may have come under a body
     const ColliderPose pose = c.WorldPose();
     if (pose.scale != o.nodeScale) return false;
@@ -159,7 +175,14 @@ bool PhysicsWorldImpl::PushAlone(PhysicsObject& o) {
 }
 
 void PhysicsWorldImpl::PullPoses() {
-    for (PhysicsObject* o : bodies_) {
+    std::vector<PhysicsObject*>* order = &dynamic_;
+    if (!pulled_.empty()) {  // parents before children across both kinds
+        pulled_.insert(pulled_.end(), dynamic_.begin(), dynamic_.end());
+        std::stable_sort(pulled_.begin(), pulled_.end(),
+                         [](const PhysicsObject* a, const PhysicsObject* b) { return a->depth < b->depth; });
+        order = &pulled_;
+    }
+    for (PhysicsObject* o : *order) {
         if (!o->inWorld) continue;
         btRigidBody& b = *o->body;
         if (o->dynamic) {
@@ -196,7 +219,18 @@ int PhysicsWorldImpl::CheckedLayer(int rawLayer, const GameObject& owner) const 
 void PhysicsWorldImpl::SortBodies() {
     std::stable_sort(bodies_.begin(), bodies_.end(),
                      [](const PhysicsObject* a, const PhysicsObject* b) { return a->depth < b->depth; });
+    dynamic_.clear();
+    for (PhysicsObject* o : bodies_)
+        if (o->dynamic) dynamic_.push_back(o);
     orderDirty_ = false;
+}
+
+void PhysicsWorldImpl::Forget(PhysicsObject& o) {
+    if (o.changed) {
+        EraseValue(changed_, &o);
+        o.changed = false;
+    }
+    EraseValue(pulled_, &o);
 }
 
 void PhysicsWorldImpl::ReinsertAll() {
@@ -211,6 +245,7 @@ void PhysicsWorldImpl::BodyEnabled(Rigidbody& rb) {
     if (o.registered) return;
     o.registered = true;
     bodies_.push_back(&o);
+    o.Watch(*this);
     orderDirty_ = true;
     MarkBodyDirty(rb);
     MarkSubtree(rb.transform(), rb);
@@ -221,7 +256,9 @@ void PhysicsWorldImpl::BodyDisabled(Rigidbody& rb) {
     PhysicsObject& o = *rb.object_;
     o.registered = false;
     scene_.Remove(o);
+    o.Unwatch();
     EraseValue(bodies_, &o);
+    EraseValue(dynamic_, &o);
     if (rb.queued_) {
         EraseValue(dirtyBodies_, &rb);
         rb.queued_ = false;
@@ -334,10 +371,11 @@ void PhysicsWorldImpl::PlaceAlone(Collider& c, Rigidbody* body) {
     o.nodeRotation = pose.rotation;
     o.nodeScale = pose.scale;
     o.parent = c.transform().parent();
-    o.rawLayer = c.gameObject().layer;
+    o.rawLayer = c.gameObject().layer();
     o.layer = CheckedLayer(o.rawLayer, c.gameObject());
     c.placedIn_ = &o;
     alone_.push_back(&o);
+    o.Watch(*this);
     scene_.Add(o);
 }
 
@@ -347,6 +385,7 @@ void PhysicsWorldImpl::Unplace(Collider& c) {
     c.placedIn_ = nullptr;
     if (o == c.own_.get()) {
         scene_.Remove(*o);
+        o->Unwatch();
         EraseValue(alone_, o);
         if (o->rigidbody && o->rigidbody->object_) EraseValue(o->rigidbody->object_->triggers, &c);
         o->rigidbody = nullptr;
@@ -382,7 +421,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     o.parent = node.parent();
     o.depth = Depth(node);
     orderDirty_ = true;
-    o.rawLayer = rb.gameObject().layer;
+    o.rawLayer = rb.gameObject().layer();
     o.layer = CheckedLayer(o.rawLayer, rb.gameObject());
     scene_.Add(o);
     for (Collider* rider : o.triggers) {

@@ -47,6 +47,8 @@ public:
     void MarkColliderDirty(Collider& collider);
     void ColliderGone(Collider& collider);
     Rigidbody* FindBody(const Collider& collider) const;
+    void ObjectChanged(PhysicsObject& object) { changed_.push_back(&object); }
+    void Forget(PhysicsObject& object);
 
     Vec3 gravity() const { return gravity_; }
     void SetGravity(Vec3 value);
@@ -95,6 +97,10 @@ private:
     float dampingStep_ = 0.02f;
 
     std::vector<PhysicsObject*> bodies_;  // enabled rigidbodies, parents before children
+    std::vector<PhysicsObject*> dynamic_;  // those of them that are dynamic, in the same order
+    std::vector<PhysicsObject*> changed_;  // placed objects whose node may have moved since the last push
+    std::vector<PhysicsObject*> pushing_;
+    std::vector<PhysicsObject*> pulled_;   // kinematic bodies moved by MovePosition/MoveRotation this step
     std::vector<PhysicsObject*> alone_;   // placed static and trigger colliders
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;

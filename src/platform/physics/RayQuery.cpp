@@ -106,7 +106,7 @@ Collider* RayQuery::Find(const btCollisionObject* object, const btCollisionWorld
     if (!o) return nullptr;
     const bool child = part && part->m_shapePart == -1;
     Collider* c = o->ColliderAt(child ? part->m_triangleIndex : -1);
-    if (!c || !LayerMask::Contains(filter.layerMask, c->gameObject().layer)) return nullptr;
+    if (!c || !LayerMask::Contains(filter.layerMask, c->gameObject().layer())) return nullptr;
     return c;
 }
 

@@ -274,11 +274,13 @@ void Rigidbody::MovePosition(Vec3 position) {
     if (Reject(position, "MovePosition")) return;
     hasMovePosition_ = true;
     movePosition_ = position;
+    if (object_) object_->NodeChanged();
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
     hasMoveRotation_ = true;
     moveRotation_ = rotation.Normalized();
+    if (object_) object_->NodeChanged();
 }
 
 void Rigidbody::WakeUp() {

@@ -45,7 +45,7 @@ Collider* AddCollider(GameObject& object, const RigBone& bone) {
 BoneHandle* RagdollBoneFactory::Make(World& world, SceneNode& container, const RigBone& bone, SceneNode& source, int layer,
                                      const RagdollSettings& settings) {
     GameObject* object = world.CreateGameObject("Ragdoll" + bone.name, &container);
-    object->layer = layer;
+    object->SetLayer(layer);
     object->transform().SetPositionAndRotation(source.position(), source.rotation());
     auto* body = object->AddComponent<Rigidbody>();
     body->SetMass(bone.mass);

@@ -120,7 +120,7 @@ bool RagdollHandle::MakeParts(const HumanoidRig& r, SceneNode& skeleton) {
         layer = 0;
     }
     GameObject* box = world().CreateGameObject("Ragdoll", &transform());
-    box->layer = layer;
+    box->SetLayer(layer);
     box->transform().SetLocalScale(RagdollBoneFactory::ScaleRatio(skeleton.lossyScale(), transform().lossyScale()));
     container_ = box;
 
