@@ -109,18 +109,6 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
     return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
-Quat Quat::Inverse(Quat q) {
-    float n = Dot(q, q);
-    if (n < 1e-20f) return Identity();
-    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
-Quat Quat::Normalized() const {
-    float n = std::sqrt(Dot(*this, *this));
-    if (n < 1e-10f) return Identity();
-    return Scaled(*this, 1.0f / n);
-}
-
 std::string Quat::ToString() const {
     char buf[112];
     std::snprintf(buf, sizeof buf, "(%.3f, %.3f, %.3f, %.3f)", x, y, z, w);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <string>
 
 #include "platform/math/Vec3.h"
@@ -29,9 +30,18 @@ struct Quat {
     static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
     static Quat FromToRotation(Vec3 from, Vec3 to);  // shortest turn; zero input gives identity
 
-    static Quat Inverse(Quat q);  // q need not be unit
+    static Quat Inverse(Quat q) {  // q need not be unit
+        const float n = Dot(q, q);
+        if (n < 1e-20f) return Identity();
+        return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+    }
     Quat Inverse() const { return Inverse(*this); }
-    Quat Normalized() const;  // a zero quaternion gives identity
+    Quat Normalized() const {  // a zero quaternion gives identity
+        const float n = std::sqrt(Dot(*this, *this));
+        if (n < 1e-10f) return Identity();
+        const float s = 1.0f / n;
+        return {x * s, y * s, z * s, w * s};
+    }
     void Normalize() { *this = Normalized(); }
     std::string ToString() const;  // "(x, y, z, w)" with three decimals, for log lines
 
