@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,30 @@ TEST_F(LifecycleTest, DisabledBehaviourIsAwakeButNotEnabled) {
     r->SetEnabled(true);
     h.Step();
     EXPECT_EQ(r->updates, 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.Start"), 1);
+}
+
+// A Start may switch on a component made before it; that one starts in the same frame, before
+// its first Update, and disabling and enabling again never starts anything twice.
+class Enabler : public Component {
+public:
+    void Start() override { target->SetEnabled(true); }
+    Recorder* target = nullptr;
+};
+
+TEST_F(LifecycleTest, WhatAStartSwitchesOnStartsOnceBeforeItsFirstUpdate) {
+    GameObject* go = h.Create();
+    auto* late = go->AddComponent<Recorder>("late");
+    late->SetEnabled(false);
+    go->AddComponent<Enabler>()->target = late;
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.OnDisable", "late.OnEnable",
+                                                 "late.Start"}));
+    EXPECT_EQ(late->updates, 1);
+    late->SetEnabled(false);
+    late->SetEnabled(true);
+    h.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "late.Start"), 1);
 }
 
 class Waiter : public Behaviour {

@@ -95,6 +95,7 @@ private:
     bool awoken_ = false;
     bool onEnabled_ = false;
     bool started_ = false;
+    bool startQueued_ = false;
     bool destroyPending_ = false;
 };
 

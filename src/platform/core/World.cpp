@@ -46,6 +46,7 @@ void World::RefreshComponent(Component& c) {
     const bool enable = active && c.owner_->activeInHierarchy() && c.EnabledSelf() && !c.destroyPending_;
     if (enable && !c.onEnabled_) {
         c.onEnabled_ = true;
+        QueueStart(c);
         c.OnEnable();
     } else if (!enable && c.onEnabled_) {
         c.onEnabled_ = false;
@@ -114,10 +115,29 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+void World::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    unstarted_.push_back(&c);
+}
+
+void World::DropStart(Component& c) {
+    if (!c.startQueued_) return;
+    std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
+    c.startQueued_ = false;
+}
+
+// In creation order; what a Start enables or creates starts in a later pass of the same call.
 void World::RunStarts() {
-    for (size_t i = 0; i < lists_[kLive].size(); ++i) {
-        Component* c = lists_[kLive][i];
-        if (c && c->onEnabled_ && !c->started_ && !c->destroyPending_) {
+    while (!unstarted_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(unstarted_);
+        std::erase(batch, static_cast<Component*>(nullptr));
+        std::sort(batch.begin(), batch.end(),
+                  [](const Component* a, const Component* b) { return a->slots_[kLive] < b->slots_[kLive]; });
+        for (Component* c : batch) c->startQueued_ = false;
+        for (Component* c : batch) {
+            if (!c->onEnabled_ || c->started_ || c->destroyPending_) continue;
             c->started_ = true;
             c->Start();
         }
@@ -194,6 +214,7 @@ void World::ReleaseSubtree(GameObject& object) {
         engine_.routines().StopAll(c.get());
         engine_.invokes().CancelAll(c.get());
         for (int list = 0; list < 4; ++list) Unlist(*c, list);
+        DropStart(*c);
     }
     if (object.slot_ < objects_.size() && objects_[object.slot_].get() == &object) {
         std::unique_ptr<GameObject> owned = std::move(objects_[object.slot_]);
@@ -211,6 +232,7 @@ void World::RemoveComponentNow(Component& component) {
     engine_.routines().StopAll(&component);
     engine_.invokes().CancelAll(&component);
     for (int list = 0; list < 4; ++list) Unlist(component, list);
+    DropStart(component);
     auto& list = component.owner_->components_;
     std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
 }

@@ -92,6 +92,8 @@ private:
     void DisableAndDestroyHooks(GameObject& object);
     void ReleaseSubtree(GameObject& object);
     void RemoveComponentNow(Component& component);
+    void QueueStart(Component& component);
+    void DropStart(Component& component);
     void List(Component& component);
     void Unlist(Component& component, int list);
     void CompactLists();
@@ -105,6 +107,7 @@ private:
     std::array<std::vector<Component*>, 4> lists_;
     std::array<bool, 4> listDirty_{};
     std::vector<Component*> constructionQueue_;
+    std::vector<Component*> unstarted_;  // enabled since the last start pass and never started
     std::vector<Object*> pendingDestroy_;
     std::vector<DelayedDestroy> delayedDestroy_;
     int constructionDepth_ = 0;
