@@ -53,6 +53,7 @@ struct RagdollHandle::Part {
     Ref<Rigidbody> body;
     btRigidBody* bullet = nullptr;  // the body's, kept for the component's life
     std::unique_ptr<RagdollJoint> joint;  // to the parent; none for the anchor, a cut bone, or before the first fall
+    uint64_t aimedAt = 0;       // the pose version the joint's muscle target was taken from
     bool cut = false;           // its own joint was cut
     bool disconnected = false;  // cut, or hangs from a cut bone
 };
@@ -196,6 +197,7 @@ void RagdollHandle::MakeJoints() {
     for (size_t i = 0; i < parts_.size(); ++i) {
         Part& p = *parts_[i];
         p.joint.reset();
+        p.aimedAt = 0;
         if (p.parent < 0 || p.cut) continue;
         Rigidbody* parent = BodyAt(p.parent);
         Rigidbody* child = BodyAt(static_cast<int>(i));
@@ -391,11 +393,15 @@ void RagdollHandle::DetectRest(float dt) {
 
 void RagdollHandle::UpdateMuscles(float dt) {
     const float power = musclePower();
-    const bool poseChanged = pose_.version() != appliedPose_;
+    const uint64_t pose = pose_.version();
     const bool powerChanged = power != appliedPower_ || dt != appliedStep_;
-    if (!poseChanged && !powerChanged) return;
+    if (pose == appliedPose_ && !powerChanged) return;
+    if (powerChanged && appliedPower_ >= 0)  // a resting body takes up its new muscles
+        for (size_t i = 0; i < parts_.size(); ++i)
+            if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) body->WakeUp();
     const float strength = settings.muscleStrength * power;
     const bool limpBody = state_ == RagdollState::Standing;
+    bool allAimed = true;
     for (size_t i = 0; i < parts_.size(); ++i) {
         Part& p = *parts_[i];
         if (!p.joint) continue;
@@ -403,16 +409,19 @@ void RagdollHandle::UpdateMuscles(float dt) {
             if (powerChanged) p.joint->SetMuscle(0, settings.jointFriction, 0);
             continue;
         }
-        if (poseChanged) {
-            const BonePose rel = pose_.Relative(static_cast<int>(i));
-            p.joint->SetTarget(rel.rotation, rel.position * scale_);
+        if (p.aimedAt != pose) {
+            // A sleeping bone takes its target when it wakes (a step late when a touch wakes it).
+            const Rigidbody* body = BodyAt(static_cast<int>(i));
+            if (body && body->IsSleeping()) {
+                allAimed = false;
+            } else {
+                p.joint->SetTarget(pose_.Relative(static_cast<int>(i)).rotation);
+                p.aimedAt = pose;
+            }
         }
         if (powerChanged) p.joint->SetMuscle(strength, settings.jointFriction, settings.muscleSpeed);
     }
-    if (powerChanged && appliedPower_ >= 0)  // a resting body takes up its new muscles
-        for (size_t i = 0; i < parts_.size(); ++i)
-            if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) body->WakeUp();
-    appliedPose_ = pose_.version();
+    if (allAimed) appliedPose_ = pose;
     appliedPower_ = power;
     appliedStep_ = dt;
 }
@@ -451,7 +460,10 @@ void RagdollHandle::ApplyAnchorSpring(float dt) {
 void RagdollHandle::MapPose() {
     const bool falling = state_ != RagdollState::Standing;
     if (!falling && !anyDisconnected_) return;
-    pose_.World(scale_, targets_);
+    // The animated world pose is only shown by a bone that is not free or has lost its body.
+    bool animatedShown = false;
+    for (const auto& p : parts_) animatedShown = animatedShown || !p->handle || !(falling || p->disconnected);
+    if (animatedShown) pose_.World(scale_, targets_);
     const size_t n = parts_.size();
     physical_.resize(n);
     shown_.resize(n);

@@ -55,6 +55,12 @@ RagdollJoint::RagdollJoint(Rigidbody& parent, Rigidbody& child, const RigBone& b
     const btTransform inChild(basis, ToBt(-childCom_));
     int middle = 0;
     const RotateOrder order = OrderFor(bone.limits, middle);
+    btQuaternion parentFrame, childFrame;
+    inParent.getBasis().getRotation(parentFrame);
+    basis.getRotation(childFrame);
+    order_ = order;
+    towardChild_ = ToQuat(parentFrame).Inverse();
+    childFrame_ = ToQuat(childFrame);
     joint_ = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, inParent, inChild, order);
     for (int axis = 0; axis < 3; ++axis) joint_->setLimit(axis, 0, 0);
     float low[3] = {bone.limits.lowTwist, -std::fabs(bone.limits.swing1), -std::fabs(bone.limits.swing2)};
@@ -113,15 +119,22 @@ void RagdollJoint::Detach() {
     world_ = nullptr;
 }
 
-void RagdollJoint::SetTarget(Quat localRotation, Vec3 localPosition) {
-    // The constraint measures turns in its own Euler order; let it measure the target too, then
-    // put its state back for the solver.
-    const btTransform parentFrame = btTransform::getIdentity();
-    const btTransform childFrame(ToBt(localRotation), ToBt(localPosition - parentCom_ + localRotation * childCom_));
-    joint_->calculateTransforms(parentFrame, childFrame);
-    btScalar angles[3];
-    for (int axis = 0; axis < 3; ++axis) angles[axis] = joint_->getAngle(axis);
-    joint_->calculateTransforms();
+// The same Euler measure the constraint takes of its bodies' relative turn, taken of any turn of
+// the child's node against the parent's straight from the two joint frames.
+void RagdollJoint::Measure(Quat turn, float (&angles)[3]) const {
+    const btMatrix3x3 relative(ToBt(towardChild_ * turn * childFrame_));
+    btVector3 euler;
+    switch (static_cast<RotateOrder>(order_)) {
+        case RO_XYZ: btGeneric6DofSpring2Constraint::matrixToEulerXYZ(relative, euler); break;
+        case RO_XZY: btGeneric6DofSpring2Constraint::matrixToEulerXZY(relative, euler); break;
+        default: btGeneric6DofSpring2Constraint::matrixToEulerYXZ(relative, euler); break;
+    }
+    for (int axis = 0; axis < 3; ++axis) angles[axis] = static_cast<float>(euler[axis]);
+}
+
+void RagdollJoint::SetTarget(Quat localRotation) {
+    float angles[3];
+    Measure(localRotation, angles);
     for (int axis = 0; axis < 3; ++axis) joint_->setServoTarget(3 + axis, angles[axis]);
 }
 

@@ -38,9 +38,9 @@ public:
     void Tighten(float dt, float rate);
     bool relaxed() const { return relaxed_; }
 
-    // The turn (and place, in metres) of the child's node in its parent's node frame that the
-    // muscle drives toward.
-    void SetTarget(Quat localRotation, Vec3 localPosition);
+    // The turn of the child's node in its parent's node frame that the muscle drives toward (a
+    // ball joint: the place follows from the pivot).
+    void SetTarget(Quat localRotation);
     // Torques as angular accelerations of the load (rad/s², so N·m per kg·m²): the muscle's
     // (driving toward the target at up to `speed` rad/s) and the friction's (braking any turn);
     // the stronger of the two acts. 0 and 0 leave the joint free.
@@ -49,10 +49,15 @@ public:
     btGeneric6DofSpring2Constraint& constraint() { return *joint_; }
 
 private:
+    void Measure(Quat turn, float (&angles)[3]) const;
+
     std::unique_ptr<btGeneric6DofSpring2Constraint> joint_;
     btDiscreteDynamicsWorld* world_ = nullptr;
     void ApplyLimits();
 
+    int order_ = 0;          // the constraint's Euler order (Bullet's RotateOrder)
+    Quat towardChild_;       // the joint frame in the parent body, inverted
+    Quat childFrame_;        // the joint frame in the child body
     Vec3 parentCom_;
     Vec3 childCom_;
     float load_ = 0;
