@@ -30,6 +30,7 @@ constexpr float kMaxDriveSpeed = 20.0f;         // m/s and rad/s: the drag drive
 constexpr const char* kLayerName = "RagdollCharacter";
 constexpr float kLimitClosing = 2.0f;  // rad/s: how fast a limit a pose was beyond closes again
 constexpr float kFadeSlack = 1e-4f;    // seconds: game time is a sum of frame times; a fade this near its end is done
+constexpr float kCalmSpeed = 10.0f;    // m/s: a body with a bone this fast keeps all its joint limits
 
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
@@ -193,6 +194,13 @@ float RagdollHandle::LoadOf(int index) const {
     return load;
 }
 
+int RagdollHandle::IterationsFor(const Rigidbody& parent, const Rigidbody& child) const {
+    const float heavier = std::max(parent.mass(), child.mass());
+    const float lighter = std::min(parent.mass(), child.mass());
+    const bool lopsided = settings.lopsidedMass > 0 && heavier >= settings.lopsidedMass * lighter;
+    return lopsided ? std::max(settings.jointIterations, settings.lopsidedIterations) : settings.jointIterations;
+}
+
 void RagdollHandle::MakeJoints() {
     for (size_t i = 0; i < parts_.size(); ++i) {
         Part& p = *parts_[i];
@@ -202,7 +210,7 @@ void RagdollHandle::MakeJoints() {
         Rigidbody* parent = BodyAt(p.parent);
         Rigidbody* child = BodyAt(static_cast<int>(i));
         if (parent && child)
-            p.joint = std::make_unique<RagdollJoint>(*parent, *child, p.bone, scale_, settings.jointIterations,
+            p.joint = std::make_unique<RagdollJoint>(*parent, *child, p.bone, scale_, IterationsFor(*parent, *child),
                                                      settings.jointErp, LoadOf(static_cast<int>(i)));
     }
     jointsMade_ = true;
@@ -235,6 +243,18 @@ void RagdollHandle::TightenJoints(float dt) {
     if (!jointsLive_) return;
     for (auto& p : parts_)
         if (p->joint && p->joint->attached()) p->joint->Tighten(dt, kLimitClosing);
+}
+
+// A hit or a yank at speed turns a bone further within one step than any spin it had before
+// it: a body with a bone faster than kCalmSpeed keeps every limit in the solve.
+void RagdollHandle::WatchLimits(float dt) {
+    if (!jointsLive_) return;
+    float fastest = 0;
+    for (size_t i = 0; i < parts_.size(); ++i)
+        if (Rigidbody* body = BodyAt(static_cast<int>(i))) fastest = std::max(fastest, body->velocity().SqrMagnitude());
+    const bool all = !settings.trimLimits || fastest > kCalmSpeed * kCalmSpeed;
+    for (auto& p : parts_)
+        if (p->joint && p->joint->attached()) p->joint->WatchLimits(dt, all);
 }
 
 void RagdollHandle::RebuildHandles() {
@@ -315,10 +335,12 @@ void RagdollHandle::FixedUpdate() {
     RefreshJoints();
     TightenJoints(dt);
     pushes_.Step(dt, [&](const ImpulseSchedule::Push& push, float share) { ApplyPush(push, share, dt); });
-    if (!pose_.captured()) return;
-    if (state_ != RagdollState::Standing) DriveFalling(dt);
-    else if (anyDisconnected_) UpdateMuscles(dt);
-    DetectRest(dt);
+    if (pose_.captured()) {
+        if (state_ != RagdollState::Standing) DriveFalling(dt);
+        else if (anyDisconnected_) UpdateMuscles(dt);
+        DetectRest(dt);
+    }
+    WatchLimits(dt);
 }
 
 void RagdollHandle::Update() {

@@ -151,11 +151,13 @@ private:
     void PairIgnores(bool ignore);
     void RefreshJoints();
     void TightenJoints(float dt);
+    void WatchLimits(float dt);
     void FollowPose();
     void DriveFalling(float dt);
     void UpdateMuscles(float dt);
     void ApplyAnchorSpring(float dt);
     void DetectRest(float dt);
+    int IterationsFor(const Rigidbody& parent, const Rigidbody& child) const;
     void ApplyPush(const ImpulseSchedule::Push& push, float share, float dt);
     void MapPose();
     void FinishFade();

@@ -37,6 +37,9 @@ public:
     bool attached() const { return world_ != nullptr; }
     void Tighten(float dt, float rate);
     bool relaxed() const { return relaxed_; }
+    // Before each physics step (once its pushes and muscles are set): leaves the limits the bone
+    // cannot reach before the next look out of the solve; `all` keeps every one in.
+    void WatchLimits(float dt, bool all);
 
     // The turn of the child's node in its parent's node frame that the muscle drives toward (a
     // ball joint: the place follows from the pivot).
@@ -63,6 +66,7 @@ private:
     float load_ = 0;
     float low_[3] = {}, high_[3] = {};    // the rig's limits, rad
     float open_[3] = {}, close_[3] = {};  // the limits in use (wider while relaxed)
+    bool skipped_[3] = {};                 // limits left out of the coming solve
     int middle_ = 0;
     bool relaxed_ = false;
 };
