@@ -23,6 +23,7 @@ void RegisterRagdollContent(ComponentRegistry& registry) {
         .Field("selfCollision", &RagdollSettings::selfCollision)
         .Field("rollingFriction", &RagdollSettings::rollingFriction)
         .Field("restDrift", &RagdollSettings::restDrift)
+        .Field("restSpeed", &RagdollSettings::restSpeed)
         .Field("restTime", &RagdollSettings::restTime);
     registry.RegisterComponent<RagdollHandle>("RagdollHandle")
         .Field("rig", &RagdollHandle::rig)

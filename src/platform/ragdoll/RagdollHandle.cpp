@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -383,6 +384,15 @@ void RagdollHandle::DriveFalling(float dt) {
     ApplyAnchorSpring(dt);
 }
 
+// Two ways to be at rest, each held for settings.restTime: every free bone stays within
+// restDrift of where it was (a body trembling in place), or every free bone moves slower than
+// restSpeed (a body creeping a few millimetres a step: they add up past restDrift, yet it looks
+// settled). Gravity alone adds 9.8 m/s every second, so no body in the air is that slow for that
+// long; a body being dragged never rests.
+// Bullet puts bodies whose boxes overlap in one island and wakes the whole island while any of
+// it moves: a body at rest beside one still settling wakes at the next step. It goes straight
+// back to sleep while it stays slow (a push, a drag, new muscle power or moving faster starts
+// the count again), so the island sleeps once its last body rests.
 void RagdollHandle::DetectRest(float dt) {
     bool any = false, awake = false;
     for (size_t i = 0; i < parts_.size(); ++i)
@@ -390,27 +400,37 @@ void RagdollHandle::DetectRest(float dt) {
             any = true;
             awake = awake || !body->IsSleeping();
         }
-    if (!any || !awake || anchorSpring_ > 0 || !pushes_.empty() || !(settings.restTime > 0)) {
-        restClock_ = 0;
+    const bool dragged = std::exchange(dragged_, false);
+    if (!any || dragged || anchorSpring_ > 0 || !pushes_.empty() || !(settings.restTime > 0)) {
+        ForgetRest();
         return;
     }
+    if (!awake) return;  // asleep: the clocks hold until something moves it
     if (restClock_ == 0) restFrom_.assign(parts_.size(), Vec3::zero());
-    bool still = true;
+    bool still = true, slow = true;
+    const float slowest = settings.restSpeed * settings.restSpeed;
     for (size_t i = 0; i < parts_.size(); ++i) {
         Rigidbody* body = BodyAt(static_cast<int>(i));
         if (!body || body->isKinematic()) continue;
         if (restClock_ == 0) restFrom_[i] = body->position();
         else if (Vec3::Distance(body->position(), restFrom_[i]) > settings.restDrift) still = false;
+        if (!(body->velocity().SqrMagnitude() <= slowest)) slow = false;
     }
-    if (!still) {
-        restClock_ = 0;
+    restClock_ = still ? restClock_ + dt : 0;
+    slowClock_ = slow ? slowClock_ + dt : 0;
+    if (rested_ && !slow) {  // woken and moving: it rests again only after a new spell
+        ForgetRest();
         return;
     }
-    restClock_ += dt;
-    if (restClock_ < settings.restTime) return;
+    if (restClock_ < settings.restTime && slowClock_ < settings.restTime) return;
     for (size_t i = 0; i < parts_.size(); ++i)
         if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) body->Sleep();
-    restClock_ = 0;
+    rested_ = true;
+}
+
+void RagdollHandle::ForgetRest() {
+    restClock_ = slowClock_ = 0;
+    rested_ = false;
 }
 
 void RagdollHandle::UpdateMuscles(float dt) {
@@ -418,9 +438,11 @@ void RagdollHandle::UpdateMuscles(float dt) {
     const uint64_t pose = pose_.version();
     const bool powerChanged = power != appliedPower_ || dt != appliedStep_;
     if (pose == appliedPose_ && !powerChanged) return;
-    if (powerChanged && appliedPower_ >= 0)  // a resting body takes up its new muscles
+    if (powerChanged && appliedPower_ >= 0) {  // a resting body takes up its new muscles
         for (size_t i = 0; i < parts_.size(); ++i)
             if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) body->WakeUp();
+        ForgetRest();
+    }
     const float strength = settings.muscleStrength * power;
     const bool limpBody = state_ == RagdollState::Standing;
     bool allAimed = true;
@@ -746,6 +768,7 @@ bool RagdollHandle::Disconnect(BoneHandle& bone) {
     }
     anyDisconnected_ = true;
     appliedPower_ = -1;
+    ForgetRest();
     RefreshJoints();
     return true;
 }
@@ -769,8 +792,14 @@ void RagdollHandle::ReportContact(BoneHandle& bone, const Collision& contact) {
 
 // ---- dragging ----
 
+void RagdollHandle::MarkDragged(const Rigidbody& body) {
+    if (const BoneHandle* bone = body.gameObject().GetComponent<BoneHandle>())
+        if (RagdollHandle* ragdoll = bone->ragdoll()) ragdoll->dragged_ = true;
+}
+
 void RagdollHandle::MoveTowards(Rigidbody& body, Vec3 target, float power) {
     if (body.isKinematic() || !Finite(target) || !Finite(power)) return;
+    MarkDragged(body);
     const float dt = Time::fixedDeltaTime();
     const Vec3 wanted = Vec3::ClampMagnitude((target - body.position()) / dt, kMaxDriveSpeed);
     body.AddForce((wanted - body.velocity()) * std::clamp(power, 0.0f, 1.0f), ForceMode::VelocityChange);
@@ -778,6 +807,7 @@ void RagdollHandle::MoveTowards(Rigidbody& body, Vec3 target, float power) {
 
 void RagdollHandle::RotateTowards(Rigidbody& body, Quat target, float power) {
     if (body.isKinematic() || !Finite(power)) return;
+    MarkDragged(body);
     const float dt = Time::fixedDeltaTime();
     const Vec3 wanted = Vec3::ClampMagnitude(TurnBetween(body.rotation(), target.Normalized()) / dt, kMaxDriveSpeed);
     body.AddTorque((wanted - body.angularVelocity()) * std::clamp(power, 0.0f, 1.0f), ForceMode::VelocityChange);

@@ -32,10 +32,12 @@ struct RagdollSettings {
     // Resistance to rolling and spinning on what a bone lies on, metres of lever (Bullet's rolling
     // friction): without it a round head or limb rolls on for seconds.
     float rollingFriction = 0.05f;
-    // A falling body whose free bones all stay within restDrift metres of where they were for
-    // restTime seconds is put to sleep (Bullet's own sleeping rarely takes a jointed body).
+    // A falling body whose free bones all stay within restDrift metres of where they were, or
+    // all move slower than restSpeed m/s, for restTime seconds is put to sleep (Bullet's own
+    // sleeping rarely takes a jointed body).
     float restDrift = 0.03f;
-    float restTime = 0.5f;
+    float restSpeed = 0.25f;
+    float restTime = 0.4f;
 };
 
 }  // namespace engine
