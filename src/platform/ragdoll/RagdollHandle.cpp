@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -30,6 +31,7 @@ constexpr float kMaxDriveSpeed = 20.0f;         // m/s and rad/s: the drag drive
 constexpr const char* kLayerName = "RagdollCharacter";
 constexpr float kLimitClosing = 2.0f;  // rad/s: how fast a limit a pose was beyond closes again
 constexpr float kFadeSlack = 1e-4f;    // seconds: game time is a sum of frame times; a fade this near its end is done
+constexpr float kCalmSpeed = 10.0f;    // m/s: a body with a bone this fast keeps all its joint limits
 
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
@@ -53,6 +55,7 @@ struct RagdollHandle::Part {
     Ref<Rigidbody> body;
     btRigidBody* bullet = nullptr;  // the body's, kept for the component's life
     std::unique_ptr<RagdollJoint> joint;  // to the parent; none for the anchor, a cut bone, or before the first fall
+    uint64_t aimedAt = 0;       // the pose version the joint's muscle target was taken from
     bool cut = false;           // its own joint was cut
     bool disconnected = false;  // cut, or hangs from a cut bone
 };
@@ -192,15 +195,23 @@ float RagdollHandle::LoadOf(int index) const {
     return load;
 }
 
+int RagdollHandle::IterationsFor(const Rigidbody& parent, const Rigidbody& child) const {
+    const float heavier = std::max(parent.mass(), child.mass());
+    const float lighter = std::min(parent.mass(), child.mass());
+    const bool lopsided = settings.lopsidedMass > 0 && heavier >= settings.lopsidedMass * lighter;
+    return lopsided ? std::max(settings.jointIterations, settings.lopsidedIterations) : settings.jointIterations;
+}
+
 void RagdollHandle::MakeJoints() {
     for (size_t i = 0; i < parts_.size(); ++i) {
         Part& p = *parts_[i];
         p.joint.reset();
+        p.aimedAt = 0;
         if (p.parent < 0 || p.cut) continue;
         Rigidbody* parent = BodyAt(p.parent);
         Rigidbody* child = BodyAt(static_cast<int>(i));
         if (parent && child)
-            p.joint = std::make_unique<RagdollJoint>(*parent, *child, p.bone, scale_, settings.jointIterations,
+            p.joint = std::make_unique<RagdollJoint>(*parent, *child, p.bone, scale_, IterationsFor(*parent, *child),
                                                      settings.jointErp, LoadOf(static_cast<int>(i)));
     }
     jointsMade_ = true;
@@ -233,6 +244,18 @@ void RagdollHandle::TightenJoints(float dt) {
     if (!jointsLive_) return;
     for (auto& p : parts_)
         if (p->joint && p->joint->attached()) p->joint->Tighten(dt, kLimitClosing);
+}
+
+// A hit or a yank at speed turns a bone further within one step than any spin it had before
+// it: a body with a bone faster than kCalmSpeed keeps every limit in the solve.
+void RagdollHandle::WatchLimits(float dt) {
+    if (!jointsLive_) return;
+    float fastest = 0;
+    for (size_t i = 0; i < parts_.size(); ++i)
+        if (Rigidbody* body = BodyAt(static_cast<int>(i))) fastest = std::max(fastest, body->velocity().SqrMagnitude());
+    const bool all = !settings.trimLimits || fastest > kCalmSpeed * kCalmSpeed;
+    for (auto& p : parts_)
+        if (p->joint && p->joint->attached()) p->joint->WatchLimits(dt, all);
 }
 
 void RagdollHandle::RebuildHandles() {
@@ -313,10 +336,12 @@ void RagdollHandle::FixedUpdate() {
     RefreshJoints();
     TightenJoints(dt);
     pushes_.Step(dt, [&](const ImpulseSchedule::Push& push, float share) { ApplyPush(push, share, dt); });
-    if (!pose_.captured()) return;
-    if (state_ != RagdollState::Standing) DriveFalling(dt);
-    else if (anyDisconnected_) UpdateMuscles(dt);
-    DetectRest(dt);
+    if (pose_.captured()) {
+        if (state_ != RagdollState::Standing) DriveFalling(dt);
+        else if (anyDisconnected_) UpdateMuscles(dt);
+        DetectRest(dt);
+    }
+    WatchLimits(dt);
 }
 
 void RagdollHandle::Update() {
@@ -359,6 +384,15 @@ void RagdollHandle::DriveFalling(float dt) {
     ApplyAnchorSpring(dt);
 }
 
+// Two ways to be at rest, each held for settings.restTime: every free bone stays within
+// restDrift of where it was (a body trembling in place), or every free bone moves slower than
+// restSpeed (a body creeping a few millimetres a step: they add up past restDrift, yet it looks
+// settled). Gravity alone adds 9.8 m/s every second, so no body in the air is that slow for that
+// long; a body being dragged never rests.
+// Bullet puts bodies whose boxes overlap in one island and wakes the whole island while any of
+// it moves: a body at rest beside one still settling wakes at the next step. It goes straight
+// back to sleep while it stays slow (a push, a drag, new muscle power or moving faster starts
+// the count again), so the island sleeps once its last body rests.
 void RagdollHandle::DetectRest(float dt) {
     bool any = false, awake = false;
     for (size_t i = 0; i < parts_.size(); ++i)
@@ -366,36 +400,52 @@ void RagdollHandle::DetectRest(float dt) {
             any = true;
             awake = awake || !body->IsSleeping();
         }
-    if (!any || !awake || anchorSpring_ > 0 || !pushes_.empty() || !(settings.restTime > 0)) {
-        restClock_ = 0;
+    const bool dragged = std::exchange(dragged_, false);
+    if (!any || dragged || anchorSpring_ > 0 || !pushes_.empty() || !(settings.restTime > 0)) {
+        ForgetRest();
         return;
     }
+    if (!awake) return;  // asleep: the clocks hold until something moves it
     if (restClock_ == 0) restFrom_.assign(parts_.size(), Vec3::zero());
-    bool still = true;
+    bool still = true, slow = true;
+    const float slowest = settings.restSpeed * settings.restSpeed;
     for (size_t i = 0; i < parts_.size(); ++i) {
         Rigidbody* body = BodyAt(static_cast<int>(i));
         if (!body || body->isKinematic()) continue;
         if (restClock_ == 0) restFrom_[i] = body->position();
         else if (Vec3::Distance(body->position(), restFrom_[i]) > settings.restDrift) still = false;
+        if (!(body->velocity().SqrMagnitude() <= slowest)) slow = false;
     }
-    if (!still) {
-        restClock_ = 0;
+    restClock_ = still ? restClock_ + dt : 0;
+    slowClock_ = slow ? slowClock_ + dt : 0;
+    if (rested_ && !slow) {  // woken and moving: it rests again only after a new spell
+        ForgetRest();
         return;
     }
-    restClock_ += dt;
-    if (restClock_ < settings.restTime) return;
+    if (restClock_ < settings.restTime && slowClock_ < settings.restTime) return;
     for (size_t i = 0; i < parts_.size(); ++i)
         if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) body->Sleep();
-    restClock_ = 0;
+    rested_ = true;
+}
+
+void RagdollHandle::ForgetRest() {
+    restClock_ = slowClock_ = 0;
+    rested_ = false;
 }
 
 void RagdollHandle::UpdateMuscles(float dt) {
     const float power = musclePower();
-    const bool poseChanged = pose_.version() != appliedPose_;
+    const uint64_t pose = pose_.version();
     const bool powerChanged = power != appliedPower_ || dt != appliedStep_;
-    if (!poseChanged && !powerChanged) return;
+    if (pose == appliedPose_ && !powerChanged) return;
+    if (powerChanged && appliedPower_ >= 0) {  // a resting body takes up its new muscles
+        for (size_t i = 0; i < parts_.size(); ++i)
+            if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) body->WakeUp();
+        ForgetRest();
+    }
     const float strength = settings.muscleStrength * power;
     const bool limpBody = state_ == RagdollState::Standing;
+    bool allAimed = true;
     for (size_t i = 0; i < parts_.size(); ++i) {
         Part& p = *parts_[i];
         if (!p.joint) continue;
@@ -403,16 +453,19 @@ void RagdollHandle::UpdateMuscles(float dt) {
             if (powerChanged) p.joint->SetMuscle(0, settings.jointFriction, 0);
             continue;
         }
-        if (poseChanged) {
-            const BonePose rel = pose_.Relative(static_cast<int>(i));
-            p.joint->SetTarget(rel.rotation, rel.position * scale_);
+        if (p.aimedAt != pose) {
+            // A sleeping bone takes its target when it wakes (a step late when a touch wakes it).
+            const Rigidbody* body = BodyAt(static_cast<int>(i));
+            if (body && body->IsSleeping()) {
+                allAimed = false;
+            } else {
+                p.joint->SetTarget(pose_.Relative(static_cast<int>(i)).rotation);
+                p.aimedAt = pose;
+            }
         }
         if (powerChanged) p.joint->SetMuscle(strength, settings.jointFriction, settings.muscleSpeed);
     }
-    if (powerChanged && appliedPower_ >= 0)  // a resting body takes up its new muscles
-        for (size_t i = 0; i < parts_.size(); ++i)
-            if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) body->WakeUp();
-    appliedPose_ = pose_.version();
+    if (allAimed) appliedPose_ = pose;
     appliedPower_ = power;
     appliedStep_ = dt;
 }
@@ -451,7 +504,10 @@ void RagdollHandle::ApplyAnchorSpring(float dt) {
 void RagdollHandle::MapPose() {
     const bool falling = state_ != RagdollState::Standing;
     if (!falling && !anyDisconnected_) return;
-    pose_.World(scale_, targets_);
+    // The animated world pose is only shown by a bone that is not free or has lost its body.
+    bool animatedShown = false;
+    for (const auto& p : parts_) animatedShown = animatedShown || !p->handle || !(falling || p->disconnected);
+    if (animatedShown) pose_.World(scale_, targets_);
     const size_t n = parts_.size();
     physical_.resize(n);
     shown_.resize(n);
@@ -712,6 +768,7 @@ bool RagdollHandle::Disconnect(BoneHandle& bone) {
     }
     anyDisconnected_ = true;
     appliedPower_ = -1;
+    ForgetRest();
     RefreshJoints();
     return true;
 }
@@ -735,8 +792,14 @@ void RagdollHandle::ReportContact(BoneHandle& bone, const Collision& contact) {
 
 // ---- dragging ----
 
+void RagdollHandle::MarkDragged(const Rigidbody& body) {
+    if (const BoneHandle* bone = body.gameObject().GetComponent<BoneHandle>())
+        if (RagdollHandle* ragdoll = bone->ragdoll()) ragdoll->dragged_ = true;
+}
+
 void RagdollHandle::MoveTowards(Rigidbody& body, Vec3 target, float power) {
     if (body.isKinematic() || !Finite(target) || !Finite(power)) return;
+    MarkDragged(body);
     const float dt = Time::fixedDeltaTime();
     const Vec3 wanted = Vec3::ClampMagnitude((target - body.position()) / dt, kMaxDriveSpeed);
     body.AddForce((wanted - body.velocity()) * std::clamp(power, 0.0f, 1.0f), ForceMode::VelocityChange);
@@ -744,6 +807,7 @@ void RagdollHandle::MoveTowards(Rigidbody& body, Vec3 target, float power) {
 
 void RagdollHandle::RotateTowards(Rigidbody& body, Quat target, float power) {
     if (body.isKinematic() || !Finite(power)) return;
+    MarkDragged(body);
     const float dt = Time::fixedDeltaTime();
     const Vec3 wanted = Vec3::ClampMagnitude(TurnBetween(body.rotation(), target.Normalized()) / dt, kMaxDriveSpeed);
     body.AddTorque((wanted - body.angularVelocity()) * std::clamp(power, 0.0f, 1.0f), ForceMode::VelocityChange);

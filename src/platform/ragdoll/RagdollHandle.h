@@ -42,8 +42,9 @@ class Rigidbody;
 // after the fall begins rather than snapped.
 //
 // Bullet rarely lets a jointed body sleep on its own (light bones keep trembling at their
-// limits), so a ragdoll whose free bones all stay within settings.restDrift of where they were
-// for settings.restTime is put to sleep; anything that pushes a bone wakes it.
+// limits), so a ragdoll whose free bones all stay within settings.restDrift of where they were,
+// or all move slower than settings.restSpeed, for settings.restTime is put to sleep; anything
+// that pushes or drags a bone wakes it.
 //
 // Times are game seconds; impulses are N·s, forces N, as Rigidbody's force modes read them.
 // Calls that cannot act (not built, bad numbers) log one line and return.
@@ -124,7 +125,8 @@ public:
 
     // ---- dragging: velocity drives for any body (a grabbed bone or prop), once per physics step ----
     // Closes `power` (0..1) of the gap between the body's velocity and the one that would bring
-    // it to `target` in one step (at most 20 m/s). Kinematic bodies are left alone.
+    // it to `target` in one step (at most 20 m/s). Kinematic bodies are left alone; a ragdoll
+    // whose bone is driven does not rest.
     static void MoveTowards(Rigidbody& body, Vec3 target, float power);
     // The same for its turn toward `target` (at most 20 rad/s).
     static void RotateTowards(Rigidbody& body, Quat target, float power);
@@ -151,11 +153,15 @@ private:
     void PairIgnores(bool ignore);
     void RefreshJoints();
     void TightenJoints(float dt);
+    void WatchLimits(float dt);
     void FollowPose();
     void DriveFalling(float dt);
     void UpdateMuscles(float dt);
     void ApplyAnchorSpring(float dt);
     void DetectRest(float dt);
+    void ForgetRest();
+    int IterationsFor(const Rigidbody& parent, const Rigidbody& child) const;
+    static void MarkDragged(const Rigidbody& body);
     void ApplyPush(const ImpulseSchedule::Push& push, float share, float dt);
     void MapPose();
     void FinishFade();
@@ -211,6 +217,9 @@ private:
     bool mapped_ = false;   // the source bones show the physical pose, not the animated one
     float restClock_ = 0;              // how long the free bones have stayed within restDrift
     std::vector<Vec3> restFrom_;       // where they were when that began
+    float slowClock_ = 0;              // how long they have all moved slower than restSpeed
+    bool rested_ = false;              // put to sleep, and slow ever since
+    bool dragged_ = false;             // MoveTowards or RotateTowards drove a bone since the last step
     float appliedPower_ = -1;
     float appliedStep_ = 0;
     uint64_t appliedPose_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,6 +16,11 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // Euler decompositions break down as their middle angle nears 90°: the middle axis is the one
 // with the smallest range, and it never opens wider than this.
 constexpr float kMiddleLimit = 85.0f;
+// How far ahead WatchLimits looks for a limit: a margin, and the bodies' relative spin carried
+// over a number of steps; and the least cosine of the middle angle it divides by.
+constexpr float kLimitMargin = 0.1f;  // rad
+constexpr float kLookAheadSteps = 2.0f;
+constexpr float kLeastMiddleCos = 0.1f;
 
 // Columns: twist axis, swing1 axis, and the swing2 axis across both.
 btMatrix3x3 LimitBasis(const RigJointLimits& limits) {
@@ -55,6 +61,12 @@ RagdollJoint::RagdollJoint(Rigidbody& parent, Rigidbody& child, const RigBone& b
     const btTransform inChild(basis, ToBt(-childCom_));
     int middle = 0;
     const RotateOrder order = OrderFor(bone.limits, middle);
+    btQuaternion parentFrame, childFrame;
+    inParent.getBasis().getRotation(parentFrame);
+    basis.getRotation(childFrame);
+    order_ = order;
+    towardChild_ = ToQuat(parentFrame).Inverse();
+    childFrame_ = ToQuat(childFrame);
     joint_ = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, inParent, inChild, order);
     for (int axis = 0; axis < 3; ++axis) joint_->setLimit(axis, 0, 0);
     float low[3] = {bone.limits.lowTwist, -std::fabs(bone.limits.swing1), -std::fabs(bone.limits.swing2)};
@@ -79,6 +91,7 @@ void RagdollJoint::Attach(btDiscreteDynamicsWorld& world) {
     Detach();
     joint_->calculateTransforms();
     relaxed_ = false;
+    for (bool& skipped : skipped_) skipped = false;
     const float middleReach = kMiddleLimit * kDegToRad;
     for (int axis = 0; axis < 3; ++axis) {
         float angle = static_cast<float>(joint_->getAngle(axis));
@@ -103,8 +116,37 @@ void RagdollJoint::Tighten(float dt, float rate) {
     ApplyLimits();
 }
 
+// The constraint solves both sides of a ranged limit at every pass, however far inside the range
+// the bone is, and the solve's cost grows with its rows: a limit the bone cannot reach before the
+// next look is left out (the solver would have found no push in it). The outer Euler angles turn
+// faster than the bodies as the middle one nears its extreme. A resting joint keeps every limit,
+// so the step that wakes it (a hit) meets them all.
+void RagdollJoint::WatchLimits(float dt, bool all) {
+    const btRigidBody& a = joint_->getRigidBodyA();
+    const btRigidBody& b = joint_->getRigidBodyB();
+    bool changed = false;
+    if (all || (!a.isActive() && !b.isActive())) {
+        for (int axis = 0; axis < 3; ++axis) changed = std::exchange(skipped_[axis], false) || changed;
+    } else {
+        float angles[3];
+        Measure(ToQuat(a.getOrientation().inverse() * b.getOrientation()), angles);
+        const float spin = static_cast<float>((b.getAngularVelocity() - a.getAngularVelocity()).length());
+        const float middleCos = std::cos(angles[middle_]);
+        const float reach = (kLimitMargin + kLookAheadSteps * spin * dt) / std::max(middleCos, kLeastMiddleCos);
+        for (int axis = 0; axis < 3; ++axis) {
+            const float angle = angles[axis];
+            const bool skip = open_[axis] < close_[axis] && angle - open_[axis] > reach && close_[axis] - angle > reach;
+            changed = std::exchange(skipped_[axis], skip) != skip || changed;
+        }
+    }
+    if (changed) ApplyLimits();
+}
+
 void RagdollJoint::ApplyLimits() {
-    for (int axis = 0; axis < 3; ++axis) joint_->setLimit(3 + axis, open_[axis], close_[axis]);
+    for (int axis = 0; axis < 3; ++axis) {
+        if (skipped_[axis]) joint_->setLimit(3 + axis, 1, -1);  // low above high: no limit rows
+        else joint_->setLimit(3 + axis, open_[axis], close_[axis]);
+    }
 }
 
 void RagdollJoint::Detach() {
@@ -113,15 +155,22 @@ void RagdollJoint::Detach() {
     world_ = nullptr;
 }
 
-void RagdollJoint::SetTarget(Quat localRotation, Vec3 localPosition) {
-    // The constraint measures turns in its own Euler order; let it measure the target too, then
-    // put its state back for the solver.
-    const btTransform parentFrame = btTransform::getIdentity();
-    const btTransform childFrame(ToBt(localRotation), ToBt(localPosition - parentCom_ + localRotation * childCom_));
-    joint_->calculateTransforms(parentFrame, childFrame);
-    btScalar angles[3];
-    for (int axis = 0; axis < 3; ++axis) angles[axis] = joint_->getAngle(axis);
-    joint_->calculateTransforms();
+// The same Euler measure the constraint takes of its bodies' relative turn, taken of any turn of
+// the child's node against the parent's straight from the two joint frames.
+void RagdollJoint::Measure(Quat turn, float (&angles)[3]) const {
+    const btMatrix3x3 relative(ToBt(towardChild_ * turn * childFrame_));
+    btVector3 euler;
+    switch (static_cast<RotateOrder>(order_)) {
+        case RO_XYZ: btGeneric6DofSpring2Constraint::matrixToEulerXYZ(relative, euler); break;
+        case RO_XZY: btGeneric6DofSpring2Constraint::matrixToEulerXZY(relative, euler); break;
+        default: btGeneric6DofSpring2Constraint::matrixToEulerYXZ(relative, euler); break;
+    }
+    for (int axis = 0; axis < 3; ++axis) angles[axis] = static_cast<float>(euler[axis]);
+}
+
+void RagdollJoint::SetTarget(Quat localRotation) {
+    float angles[3];
+    Measure(localRotation, angles);
     for (int axis = 0; axis < 3; ++axis) joint_->setServoTarget(3 + axis, angles[axis]);
 }
 

@@ -37,10 +37,13 @@ public:
     bool attached() const { return world_ != nullptr; }
     void Tighten(float dt, float rate);
     bool relaxed() const { return relaxed_; }
+    // Before each physics step (once its pushes and muscles are set): leaves the limits the bone
+    // cannot reach before the next look out of the solve; `all` keeps every one in.
+    void WatchLimits(float dt, bool all);
 
-    // The turn (and place, in metres) of the child's node in its parent's node frame that the
-    // muscle drives toward.
-    void SetTarget(Quat localRotation, Vec3 localPosition);
+    // The turn of the child's node in its parent's node frame that the muscle drives toward (a
+    // ball joint: the place follows from the pivot).
+    void SetTarget(Quat localRotation);
     // Torques as angular accelerations of the load (rad/s², so N·m per kg·m²): the muscle's
     // (driving toward the target at up to `speed` rad/s) and the friction's (braking any turn);
     // the stronger of the two acts. 0 and 0 leave the joint free.
@@ -49,15 +52,21 @@ public:
     btGeneric6DofSpring2Constraint& constraint() { return *joint_; }
 
 private:
+    void Measure(Quat turn, float (&angles)[3]) const;
+
     std::unique_ptr<btGeneric6DofSpring2Constraint> joint_;
     btDiscreteDynamicsWorld* world_ = nullptr;
     void ApplyLimits();
 
+    int order_ = 0;          // the constraint's Euler order (Bullet's RotateOrder)
+    Quat towardChild_;       // the joint frame in the parent body, inverted
+    Quat childFrame_;        // the joint frame in the child body
     Vec3 parentCom_;
     Vec3 childCom_;
     float load_ = 0;
     float low_[3] = {}, high_[3] = {};    // the rig's limits, rad
     float open_[3] = {}, close_[3] = {};  // the limits in use (wider while relaxed)
+    bool skipped_[3] = {};                 // limits left out of the coming solve
     int middle_ = 0;
     bool relaxed_ = false;
 };

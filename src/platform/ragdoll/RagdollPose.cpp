@@ -19,9 +19,16 @@ void RagdollPose::Bind(std::vector<Bone> bones) {
 }
 
 void RagdollPose::Capture() {
-    for (size_t i = 0; i < bones_.size(); ++i)
-        if (const SceneNode* n = bones_[i].node.get()) locals_[i] = {n->localPosition(), n->localRotation()};
-    ++version_;
+    bool changed = version_ == 0;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const SceneNode* n = bones_[i].node.get();
+        if (!n) continue;
+        BonePose& local = locals_[i];
+        if (n->localPosition() == local.position && n->localRotation() == local.rotation) continue;
+        local = {n->localPosition(), n->localRotation()};
+        changed = true;
+    }
+    if (changed) ++version_;
 }
 
 void RagdollPose::Restore() const {

@@ -33,7 +33,9 @@ public:
     void Capture();
     void Restore() const;
     bool captured() const { return version_ > 0; }
-    uint64_t version() const { return version_; }  // grows with every capture
+    // Grows with every capture that finds the pose changed (the nodes between rig bones, which
+    // nothing animates, are not compared).
+    uint64_t version() const { return version_; }
 
     // Bone i against its rig parent's node (a top bone against its node's parent).
     BonePose Relative(int i) const;

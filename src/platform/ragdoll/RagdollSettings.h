@@ -16,19 +16,28 @@ struct RagdollSettings {
     float jointFriction = 2.0f;
     // How many solver passes the joints get each step (the world's default is 10) and how much of
     // a joint's error each pass corrects: a light foot under a heavy body otherwise lets its joint
-    // open and its limits slip.
-    int jointIterations = 20;
+    // open and its limits slip. A joint between two bodies whose masses differ lopsidedMass times
+    // or more (the light neck between the chest and the head) converges slowest; it takes
+    // lopsidedIterations. The passes are most of the cost of a falling body.
+    int jointIterations = 12;
+    float lopsidedMass = 5;
+    int lopsidedIterations = 20;
     float jointErp = 0.8f;
+    // Leave out of each step's solve the joint limits no bone can reach in it (false keeps them
+    // all in, as a plain Bullet world would).
+    bool trimLimits = true;
     float boneDrag = 0.0f;          // Rigidbody drag of every bone
     float boneAngularDrag = 0.5f;   // Rigidbody angular drag of every bone
     bool selfCollision = false;     // false: the bones of one ragdoll never touch each other
     // Resistance to rolling and spinning on what a bone lies on, metres of lever (Bullet's rolling
     // friction): without it a round head or limb rolls on for seconds.
     float rollingFriction = 0.05f;
-    // A falling body whose free bones all stay within restDrift metres of where they were for
-    // restTime seconds is put to sleep (Bullet's own sleeping rarely takes a jointed body).
+    // A falling body whose free bones all stay within restDrift metres of where they were, or
+    // all move slower than restSpeed m/s, for restTime seconds is put to sleep (Bullet's own
+    // sleeping rarely takes a jointed body).
     float restDrift = 0.03f;
-    float restTime = 0.5f;
+    float restSpeed = 0.25f;
+    float restTime = 0.4f;
 };
 
 }  // namespace engine
