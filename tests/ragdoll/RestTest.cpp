@@ -57,13 +57,20 @@ void Frictionless(const RagdollHandle& ragdoll) {
     }
 }
 
-TEST(Rest, ABodyCreepingAFewMillimetresAStepComesToRest) {
-    RagdollScene s;
-    auto* mover = s.h.Create("Mover")->AddComponent<Mover>();
+// A lying body on frictionless ground, moved at a set velocity by `mover`.
+RagdollCharacter LyingAndMoved(RagdollScene& s, Mover*& mover, Vec3 velocity) {
+    mover = s.h.Create("Mover")->AddComponent<Mover>();
     RagdollCharacter c = Lying(s);
     Frictionless(*c.ragdoll);
     mover->ragdoll = c.ragdoll;
-    mover->velocity = {0.6f, 0, 0};
+    mover->velocity = velocity;
+    return c;
+}
+
+TEST(Rest, ABodyCreepingAFewMillimetresAStepComesToRest) {
+    RagdollScene s;
+    Mover* mover = nullptr;
+    RagdollCharacter c = LyingAndMoved(s, mover, {0.6f, 0, 0});
     s.Seconds(0.3f);
     ASSERT_FALSE(AllAsleep(*c.ragdoll));
     const Vec3 from = c.ragdoll->GetBone(BoneId::Hips)->position();
@@ -88,11 +95,8 @@ class Moving : public ::testing::TestWithParam<MovingCase> {};
 
 TEST_P(Moving, ABodyMovingAtSpeedNeverRests) {
     RagdollScene s;
-    auto* mover = s.h.Create("Mover")->AddComponent<Mover>();
-    RagdollCharacter c = Lying(s);
-    Frictionless(*c.ragdoll);
-    mover->ragdoll = c.ragdoll;
-    mover->velocity = GetParam().velocity;
+    Mover* mover = nullptr;
+    RagdollCharacter c = LyingAndMoved(s, mover, GetParam().velocity);
     for (int frame = 0; frame < 100; ++frame) {
         s.Steps(1);
         ASSERT_FALSE(AllAsleep(*c.ragdoll)) << "asleep after " << frame + 1 << " steps";
