@@ -3,7 +3,8 @@
 #include <memory>
 #include <system_error>
 
-#include "app/MenuStandIn.h"
+#include "ads/AdsManager.h"
+
 #include "game/EventManager.h"
 #include "game/GameContent.h"
 #include "game/Scenes.h"
@@ -20,6 +21,7 @@
 #include "platform/store/PlayerStore.h"
 #include "platform/store/StoreOpener.h"
 #include "services/GAManager.h"
+#include "ui/UI_HudMain.h"
 #include "weapons/StretchyStick.h"
 
 GameSession::GameSession(const Options& options) : options_(options) {
@@ -64,7 +66,6 @@ bool GameSession::Start(engine::Engine& engine) {
         error_ = "the gameplay scene did not load";
         return false;
     }
-    engine.world().CreateGameObject("MenuStandIn")->AddComponent<MenuStandIn>();
     return true;
 }
 
@@ -72,5 +73,9 @@ void GameSession::ForgetRun() {
     EventManager::ClearAll();
     UserPrefs::ResetInMemoryDefaults();
     StretchyStick::currentRope = RopeType::None;
+    UI_HudMain::isFirstAdWatched = false;
+    AdsManager::iAd_showTime = 0;
+    AdsManager::currentInterstitialNum = 1;
+    AdsManager::rewardUser.Clear();
     engine::PlayerStore::Reset();
 }

@@ -42,7 +42,7 @@ public:
 
     // In the engine (made current): the game's content types, the analytics outbox in the data
     // directory, analytics started, the progress object, the chosen weapon stored, the gameplay
-    // scene loaded and the menus' stand-in added. False, with error(), when the scene does not load.
+    // scene loaded (its start starts play). False, with error(), when the scene does not load.
     bool Start(engine::Engine& engine);
 
     // Statics of the game and the platform that would otherwise carry over into the next run of
