@@ -36,8 +36,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     if (!UIManager::Instance) {
-        Log::Warning("GameManager: no UIManager in the scene to open the chapter panel; the level starts at once");
-        StartLevel();
+        Log::Warning("GameManager: no UIManager in the scene to open the chapter panel");
         return;
     }
     // The chapter panel starts play when it closes; a build without one plays at once.

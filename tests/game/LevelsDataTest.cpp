@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/GameManager.h"
+
 #include "content/TempContent.h"
 #include "game/ChaptersData.h"
 #include "game/GameContent.h"
@@ -61,11 +63,10 @@ TEST_F(LevelsDataTest, TheShippedScenesLoadByBuildIndex) {
     SceneManager::LoadScene(static_cast<int>(Scenes::Gameplay));
     h.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Gameplay");
-    h.Step();  // the scene's first frame
-    // The game manager opens the chapter panel at its first frame; its template comes with the
-    // menus, and until then that is the one thing the scene cannot do.
-    EXPECT_EQ(log.Lines(LogLevel::Error),
-              std::vector<std::string>{"UIManager: no panel template named \"UI_ChapterSelection\""});
+    h.Step();  // the scene's first frame: with no chapter panel to open, play starts
+    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{});
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_TRUE(GameManager::Instance->currentLvl) << "the first level is in play";
 }
 
 TEST_F(LevelsDataTest, GetPrefabAsksTheStoreEveryCallAndYieldsNoneForAMissingTemplate) {

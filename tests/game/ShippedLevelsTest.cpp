@@ -116,9 +116,8 @@ TEST_P(ShippedPlayTest, OneLevelFromStartToCompletion) {
     UserPrefs::SetLevelsPlayed(GetParam());
     LogCapture log;
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay)));
-    h.Step();
+    h.Step();  // the scene starts play: there is no chapter panel to close first
     ASSERT_NE(GameManager::Instance, nullptr);
-    GameManager::Instance->StartLevel();  // the chapter panel closes
     Level* level = GameManager::Instance->currentLvl;
     ASSERT_NE(level, nullptr);
     PlatformsMover* rig = GameManager::Instance->player;
@@ -145,8 +144,7 @@ TEST_P(ShippedPlayTest, OneLevelFromStartToCompletion) {
                                                      "progression Start:Levels:Episode1:Level" + n,
                                                      "design Gameplay:Level:" + n + ":Complete",
                                                      "progression Complete:Levels:Episode1:Level" + n}));
-    EXPECT_EQ(log.Lines(LogLevel::Error),
-              std::vector<std::string>{"UIManager: no panel template named \"UI_ChapterSelection\""});
+    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedPlayTest, ::testing::Values(0, 1, 2),
