@@ -12,12 +12,13 @@
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/EventSystem.h"
 
 using engine::Vec2;
 using engine::Vec3;
 
 Autoplay::Autoplay(engine::ScriptedPointer& pointer, uint32_t seed)
-    : pointer_(pointer), state_(seed * 2654435761u + 0x9E3779B9u) {
+    : pointer_(pointer), menus_(pointer), state_(seed * 2654435761u + 0x9E3779B9u) {
     if (state_ == 0) state_ = 1;
 }
 
@@ -31,6 +32,7 @@ uint32_t Autoplay::Next() {
 void Autoplay::BeforeFrame() {
     switch (phase_) {
         case Phase::Looking:
+            if (menus_.BeforeFrame()) break;
             if (frame_++ % kLookEvery == 0) Look();
             break;
         case Phase::Dragging: Drag(); break;
@@ -48,6 +50,8 @@ void Autoplay::Look() {
     if (targets.empty()) return;
     const auto& bones = targets[Next() % targets.size()];
     from_ = bones[Next() % bones.size()];
+    // A button or panel over the body there would take the touch: look again later.
+    if (const auto* events = engine::EventSystem::current(); events && !events->RaycastAll(from_).empty()) return;
     const float aside = (Unit() * 2 - 1) * kDragAside;
     to_ = {from_.x + aside, from_.y + kDragUp};
     pointer_.Press(from_);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/MenuPlay.h"
 #include "platform/math/Vec2.h"
 
 namespace engine {
@@ -10,7 +11,8 @@ class ScriptedPointer;
 class RagdollHandle;
 }  // namespace engine
 
-// A finger that plays the rope weapons: when the rig stands at a stop, it picks a living
+// A finger that plays the rope weapons: the menus first (MenuPlay: it waits out the HUD's
+// sequence, visits the settings once and taps what a panel needs), then, when the rig stands at a stop, it picks a living
 // character of the stage at random, lands on the screen position of one of its bones, drags
 // up and to a side for a moment and lets go, then waits for the throw to settle. It reads the
 // scene (level, stage, states, bones, camera) but acts only through the scripted pointer, as a
@@ -31,6 +33,7 @@ public:
     void BeforeFrame();
 
     int presses() const { return presses_; }
+    const MenuPlay& menus() const { return menus_; }
 
 private:
     enum class Phase { Looking, Dragging, Settling };
@@ -46,6 +49,7 @@ private:
     float Unit() { return static_cast<float>(Next() % 10001u) / 10000.0f; }
 
     engine::ScriptedPointer& pointer_;
+    MenuPlay menus_;
     uint32_t state_;
     Phase phase_ = Phase::Looking;
     int frame_ = 0;

@@ -1,0 +1,90 @@
+#include "app/MenuPlay.h"
+
+#include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/PlatformsMover.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/ScriptedPointer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectNode.h"
+#include "ui/UIManager.h"
+#include "ui/UI_CashPanel.h"
+#include "ui/UI_HudMain.h"
+#include "ui/UI_LevelComplete.h"
+#include "ui/UI_SettingsPanel.h"
+
+namespace {
+
+engine::World* GameWorld() { return GameManager::Instance ? &GameManager::Instance->world() : nullptr; }
+
+template <class Panel>
+Panel* OpenPanel(engine::World& world) {
+    for (Panel* panel : world.FindObjectsOfType<Panel>())
+        if (panel->isActiveAndEnabled() && !panel->gameObject().IsDestroyPending()) return panel;
+    return nullptr;
+}
+
+}  // namespace
+
+bool MenuPlay::BeforeFrame() {
+    if (settle_ > 0) {
+        --settle_;
+        return true;
+    }
+    engine::World* world = GameWorld();
+    if (!world) return false;
+    if (!hud_) hud_ = world->FindObjectOfType<UI_HudMain>();
+    if (hud_ && hud_->IsSequencePlaying()) return true;
+    // Every panel says when it opens, so the screen is searched only while one is up; a panel
+    // whose buttons this finger does not know is waited out.
+    if (UIManager::Instance && UIManager::Instance->IsUIOpen()) {
+        TapPanel();
+        return true;
+    }
+    return VisitSettings();
+}
+
+std::optional<engine::Vec2> MenuPlay::Where(const engine::Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return std::nullopt;
+    const engine::Vec2 middle = engine::RectNode::FrameOf(button->gameObject()).Screen().center();
+    // Only what is on top there: a button under another panel cannot be tapped.
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return std::nullopt;
+    const auto hits = events->RaycastAll(middle);
+    if (hits.empty() || !hits.front().gameObject) return std::nullopt;
+    const engine::GameObject* top = hits.front().gameObject;
+    for (const engine::SceneNode* n = &top->transform(); n; n = n->parent())
+        if (&n->gameObject() == &button->gameObject()) return middle;
+    return std::nullopt;
+}
+
+bool MenuPlay::TapPanel() {
+    engine::World& world = *GameWorld();
+    std::optional<engine::Vec2> at;
+    if (const auto* settings = OpenPanel<UI_SettingsPanel>(world)) at = Where(settings->crossBtn.get());
+    else if (const auto* cash = OpenPanel<UI_CashPanel>(world)) at = Where(cash->closeButton.get());
+    else if (const auto* complete = OpenPanel<UI_LevelComplete>(world)) at = Where(complete->claimReward.get());
+    else return false;
+    if (at) Tap(*at);
+    else settle_ = kSettleFrames;  // an answer is on its way (a claim closes its panel later)
+    return true;
+}
+
+bool MenuPlay::VisitSettings() {
+    if (visitedSettings_) return false;
+    const GameManager* manager = GameManager::Instance;
+    if (!manager->currentLvl || (manager->player && manager->player->IsMoving())) return false;
+    const auto at = hud_ ? Where(hud_->settingsBtn.get()) : std::nullopt;
+    if (!at) return false;
+    visitedSettings_ = true;
+    Tap(*at);
+    return true;
+}
+
+void MenuPlay::Tap(engine::Vec2 at) {
+    pointer_.Tap(at);
+    ++taps_;
+    settle_ = kSettleFrames;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+
+#include "platform/core/Ref.h"
+#include "platform/math/Vec2.h"
+
+namespace engine {
+class Button;
+class ScriptedPointer;
+}  // namespace engine
+class UI_HudMain;
+
+// How the autoplay's finger gets through the menus, as a player would: it waits while the
+// HUD's level-complete sequence runs, taps the settings button once per run at the first stop and
+// closes the panel again, and taps what any other open panel needs to go on (close, or the plain
+// claim). It sees only what is on screen (the buttons' rectangles) and acts only by tapping.
+class MenuPlay {
+public:
+    static constexpr int kSettleFrames = 20;  // after a tap, for the screen to answer it
+
+    explicit MenuPlay(engine::ScriptedPointer& pointer) : pointer_(pointer) {}
+
+    // Call before each frame while the finger is free. True when the menus take the frame (the
+    // finger tapped or waits for them); false when play may go on.
+    bool BeforeFrame();
+
+    bool visitedSettings() const { return visitedSettings_; }
+    int taps() const { return taps_; }
+
+private:
+    // The button's middle when it is on screen and can be tapped.
+    static std::optional<engine::Vec2> Where(const engine::Button* button);
+    bool TapPanel();
+    bool VisitSettings();
+    void Tap(engine::Vec2 at);
+
+    engine::ScriptedPointer& pointer_;
+    engine::Ref<UI_HudMain> hud_;
+    int settle_ = 0;
+    bool visitedSettings_ = false;
+    int taps_ = 0;
+};
