@@ -17,7 +17,9 @@
 #include "platform/store/EventOutbox.h"
 #include "platform/store/PlayerStore.h"
 #include "support/FrameHarness.h"
+#include "ads/AdsManager.h"
 #include "ui/ShopTutorial.h"
+#include "ui/UI_HudMain.h"
 #include "ui/TutorialOnboarding.h"
 
 // A fresh engine with the game's types registered, an empty player store and empty hub slots,
@@ -38,6 +40,10 @@ protected:
         TutorialOnboarding::StopTapTutorial.Clear();
         TutorialOnboarding::StopDragTutorial.Clear();
         ShopTutorial::isTutorialActive = false;
+        UI_HudMain::isFirstAdWatched = false;
+        AdsManager::iAd_showTime = 0;
+        AdsManager::currentInterstitialNum = 1;
+        AdsManager::rewardUser.Clear();
         engine::Time::SetTimeScale(1);
     }
 
