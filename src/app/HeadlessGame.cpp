@@ -69,7 +69,11 @@ void Stepper::Loop() {
     else engine::ScriptedPointer::Install();
     targetProgress_ = UserPrefs::LevelsPlayed() + options_.levels;
     while (!Done()) {
-        if (autoplay_) autoplay_->BeforeFrame();
+        if (autoplay_) {
+            autoplay_->BeforeFrame();
+            result_.menuTaps = autoplay_->menus().taps();
+            result_.visitedSettings = autoplay_->menus().visitedSettings();
+        }
         engine_.Tick(HeadlessGame::kFrameSeconds);
         recorder_.AfterFrame();
         ReportNewLevels();

@@ -37,6 +37,8 @@ public:
         int levelsPlayed = 0;   // the store's progress at the end
         int cash = 0;           // the store's balance at the end
         std::string weapon;     // the weapon the rig held at the end ("" without a weapon manager)
+        int menuTaps = 0;             // the autoplay's taps on menu buttons
+        bool visitedSettings = false;  // the autoplay opened the settings panel
         uint64_t frames = 0;
         float gameSeconds = 0;
         double wallSeconds = 0;

@@ -92,6 +92,37 @@ TEST(Autoplay, TheSameSeedGivesTheSameRun) {
     EXPECT_EQ(a.result.frames, b.result.frames);
 }
 
+// Every design event of the run, in arrival order.
+std::vector<std::string> DesignEvents(const fs::path& dir) {
+    std::vector<std::string> events;
+    for (const engine::OutboxRecord& r : engine::EventOutbox::Open(dir)->ReadAll())
+        if (r.client == "GameAnalytics" && r.kind == "design") events.push_back(r.name);
+    return events;
+}
+
+// Ten levels through the HUD: each completion runs the banner and fade, which makes the next
+// level; the finger visits the settings once, by tapping, and closes them again.
+TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem) {
+    TempDir first, second;
+    const Played a = Play(first.Path(), std::nullopt, 3, 10);
+    ASSERT_EQ(a.result.exitCode, 0) << (a.lines.empty() ? "" : a.lines.back());
+    ASSERT_EQ(a.result.levels.size(), 10u);
+    EXPECT_TRUE(a.result.visitedSettings);
+    EXPECT_EQ(a.result.menuTaps, 2) << "the settings button, then the panel's close";
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 10; ++n) {
+        expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Start");
+        expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Complete");
+    }
+    EXPECT_EQ(LevelEvents(first.Path()), expected);
+    EXPECT_EQ(engine::StoreOpener::Open(first.Path())->GetInt("levelsPlayed"), 10);
+
+    const Played b = Play(second.Path(), std::nullopt, 3, 10);
+    EXPECT_EQ(DesignEvents(second.Path()), DesignEvents(first.Path()));
+    EXPECT_EQ(b.result.frames, a.result.frames);
+    EXPECT_EQ(b.result.menuTaps, a.result.menuTaps);
+}
+
 TEST(Autoplay, ARunGoesOnFromTheStoredProgress) {
     TempDir dir;
     ASSERT_EQ(Play(dir.Path(), std::nullopt, 1, 1).result.exitCode, 0);
