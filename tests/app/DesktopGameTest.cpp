@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "game/EventManager.h"
+#include "platform/ui/Button.h"
+#include "ui/CashManager.h"
+#include "ui/UIManager.h"
+#include "ui/UI_HudMain.h"
+#include "ui/UI_LevelComplete.h"
 #include "weapons/StretchyStick.h"
 
 namespace {
@@ -218,6 +225,153 @@ TEST_F(WindowGame, HeldDragShowsTheStickAlongIt) {
     }
     EXPECT_GE(onStick, static_cast<int>(points.size()) - 1) << "pixels of the stick's colour along it";
     EXPECT_LE(before, 2) << "the same pixels before any drag were not the stick's colour";
+}
+
+// --- the menus in the window ---
+
+using FrameHook = std::function<void(engine::Engine&, int frame)>;
+
+// `frames` fixed frames of the game; `hook` runs before each; the last frame as a picture.
+Png RunMenus(int frames, FrameHook hook) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "menus.png";
+    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden",
+                                  "--fixed-step"};
+    std::string error;
+    DesktopGame::Options options;
+    options.desktop = engine::DesktopOptions::Consume(args, error);
+    EXPECT_TRUE(error.empty() && args.empty()) << error;
+    options.dataDir = dir.Path() / "data";
+    options.desktop.installAudio = false;
+    options.beforeFrame = std::move(hook);
+    EXPECT_EQ(DesktopGame::Run(options, [](const std::string&) {}), 0);
+    // For a person checking the pictures: RAGRAIL_SHOT_DIR keeps a copy named after the test.
+    if (const char* keep = std::getenv("RAGRAIL_SHOT_DIR"); keep && *keep) {
+        std::error_code ec;
+        fs::copy_file(file, fs::path(keep) / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
+                      fs::copy_options::overwrite_existing, ec);
+    }
+    return Png::Load(file);
+}
+
+// Pixels of about this colour in a box (pixels from the top-left).
+int CountNear(const Png& png, Color colour, int x0, int y0, int x1, int y1, int within = 24) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (png.Inside(x, y) && Distance(png.At(x, y), colour) <= within) ++n;
+    return n;
+}
+
+Color Hex(unsigned rgb) {
+    return {static_cast<float>((rgb >> 16) & 255) / 255.0f, static_cast<float>((rgb >> 8) & 255) / 255.0f,
+            static_cast<float>(rgb & 255) / 255.0f, 1};
+}
+
+engine::GameObject* OpenPanel(UiPannels panel) {
+    return UIManager::Instance ? UIManager::Instance->LoadPannel(panel) : nullptr;
+}
+
+// The canvas is laid out for 1080 x 1920; the 720 x 1280 window shows it at 2/3.
+constexpr float kUi = 720.0f / 1080.0f;
+int ScreenX(float canvasFromCentre) { return static_cast<int>(360 + canvasFromCentre * kUi); }
+int ScreenY(float canvasFromCentre) { return static_cast<int>(640 - canvasFromCentre * kUi); }
+
+class WindowGameMenus : public testing::Test {
+protected:
+    void SetUp() override {
+        if (engine::DesktopApp::DisplayAvailable()) return;
+        if (std::getenv("RAGRAIL_REQUIRE_DISPLAY")) FAIL() << "no display could open under xvfb-run";
+        GTEST_SKIP() << "no display: the app.window_xvfb CTest entry runs this under xvfb-run";
+    }
+};
+
+TEST_F(WindowGameMenus, TheHudAtRestShowsLevelOneTheButtonsWithIconsAndTheBalance) {
+    const Png png = RunMenus(40, [](engine::Engine&, int) {});
+    ASSERT_FALSE(png.rgb.empty());
+    const Color white = Color::white();
+    // "关卡 1" at the top middle, white on the sky.
+    EXPECT_GT(CountNear(png, white, 250, 140, 470, 210, 30), 150) << "the level label's strokes";
+    EXPECT_LT(CountNear(png, white, 40, 240, 200, 300, 30), 10) << "nothing white beside it";
+    // The settings button top left: its dark square with the white gear in it.
+    const Color dark = Hex(0x232838);
+    EXPECT_GT(CountNear(png, dark, 22, 22, 112, 112, 40), 1500) << "the button's square";
+    EXPECT_GT(CountNear(png, white, 40, 40, 95, 95, 30), 150) << "the gear icon";
+    // The balance top right: the gold coin icon and the amount.
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), 480, 27, 700, 107, 40), 200) << "the coin and the amount";
+}
+
+TEST_F(WindowGameMenus, TheBannerSlidesInFromTheRightAfterALevel) {
+    const Png png = RunMenus(35, [](engine::Engine&, int frame) {
+        if (frame == 20) EventManager::OnLevelComplete.Raise();
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    const Color orange = Hex(0xFF8A1F);
+    const int top = static_cast<int>((344 - 70) * kUi), bottom = static_cast<int>((344 + 70) * kUi);
+    EXPECT_GT(CountNear(png, orange, 600, top, 715, bottom, 30), 1500) << "the banner's right part is in";
+    EXPECT_LT(CountNear(png, orange, 5, top, 200, bottom, 30), 20) << "its left edge has not reached the left yet";
+}
+
+TEST_F(WindowGameMenus, TheSettingsPanelShowsItsTitleSwitchesAndClose) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame == 10) OpenPanel(UiPannels::UI_SettingsPanel);
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_GT(CountNear(png, Hex(0xF4F1EA), 100, 700, 250, 760, 8), 6000) << "the panel's window";
+    EXPECT_GT(CountNear(png, Hex(0x2B2F3A), 300, 315, 420, 365, 40), 150) << "the title 设置";
+    EXPECT_GT(CountNear(png, Hex(0xE04848), ScreenX(430 - 80) - 30, ScreenY(540 - 80) - 30, ScreenX(430 - 80) + 30,
+                        ScreenY(540 - 80) + 30, 30),
+              800)
+        << "the red close button";
+    // The sound switch's knob on the right with its green check.
+    const int knobX = ScreenX(360 - 120 + 50), knobY = ScreenY(250);
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), knobX - 32, knobY - 32, knobX + 32, knobY + 32, 40), 60) << "the on icon";
+    EXPECT_GT(CountNear(png, Hex(0x3D7BE0), ScreenX(-200), ScreenY(-230) - 30, ScreenX(200), ScreenY(-230) + 30, 20), 4000)
+        << "the privacy button";
+}
+
+TEST_F(WindowGameMenus, TheCashPanelShowsTheCoinTheAmountAndTheAdButton) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame == 10) OpenPanel(UiPannels::UI_CashPanel);
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_GT(CountNear(png, Hex(0xFFB800), ScreenX(-110) - 60, ScreenY(50) - 60, ScreenX(-110) + 60, ScreenY(50) + 60, 40),
+              2000)
+        << "the big coin";
+    EXPECT_GT(CountNear(png, Hex(0x2B2F3A), ScreenX(0), ScreenY(50) - 40, ScreenX(230), ScreenY(50) + 40, 40), 300)
+        << "+200";
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-230) - 30, ScreenX(200), ScreenY(-230) + 30, 20), 4000)
+        << "the watch-an-ad button";
+}
+
+TEST_F(WindowGameMenus, TheLevelCompletePanelShowsTheWheelAndTheClaims) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame != 10) return;
+        if (engine::GameObject* panel = OpenPanel(UiPannels::UI_LevelComplete))
+            panel->GetComponent<UI_LevelComplete>()->Init(0, 50);
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    const auto segment = [&](float x, float y, unsigned colour) {
+        return CountNear(png, Hex(colour), ScreenX(x) - 30, ScreenY(y + 20) - 20, ScreenX(x) + 30, ScreenY(y + 20) + 20, 20);
+    };
+    EXPECT_GT(segment(-89, 244, 0xE04848), 600) << "the x5 segment";
+    EXPECT_GT(segment(244, 89, 0x3D7BE0), 600) << "the right x3 segment";
+    EXPECT_GT(segment(110, 235, 0x2DB55D), 600) << "the right x2 segment";
+    EXPECT_GT(CountNear(png, Hex(0x2B2F3A), ScreenX(-150), ScreenY(530) - 30, ScreenX(150), ScreenY(530) + 30, 40), 200)
+        << "the level's label";
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-350) - 30, ScreenX(200), ScreenY(-350) + 30, 20), 4000)
+        << "the ad claim button";
+}
+
+TEST_F(WindowGameMenus, CollectedCashFliesFromWhereItWasWon) {
+    const Png png = RunMenus(50, [](engine::Engine& engine, int frame) {
+        if (frame != 10 || !CashManager::Instance) return;
+        const auto* hud = engine.world().FindObjectOfType<UI_HudMain>();
+        if (hud) CashManager::Instance->CollectCash(100, &hud->retryBtn->transform());
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    // Gold coins around the retry button, away from the counter's own coin.
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), 20, 0, 360, 260, 40), 300) << "coins in flight";
 }
 
 }  // namespace
