@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameContent.h"
+#include "gamecontent/GameContent.h"
 #include "game/SequenceValidator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/desktop/DesktopOptions.h"
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 
 namespace engine {
 class Engine;

@@ -10,7 +10,7 @@
 #include "characters/CharacterStates.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedPointer.h"
 #include "weapons/WeaponsManager.h"

@@ -5,7 +5,7 @@
 #include "platform/anim/BoneId.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/RopeType.h"
+#include "common/RopeType.h"
 
 // What a character shows while a rope holds one of its bones: the bone's hit object (normally
 // inactive) and, under it, one variant per rope look.

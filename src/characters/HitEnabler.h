@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/RopeType.h"
+#include "common/RopeType.h"
 
 namespace engine {
 class SceneNode;

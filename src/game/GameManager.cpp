@@ -4,7 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "game/Level.h"
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

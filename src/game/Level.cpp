@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "characters/CharacterObjects.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "game/GameManager.h"
 #include "game/LevelAnalytics.h"
 #include "game/PathAction.h"
 #include "game/PlatformsMover.h"
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateData.h"
 #include "platform/core/GameObject.h"

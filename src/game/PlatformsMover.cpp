@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelAnalytics.h"

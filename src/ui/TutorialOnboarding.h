@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "common/TutorialEvents.h"
 #include "platform/core/Event.h"
 
 // The tap and drag hints of the first two levels, on the HUD. For now its three slots: the game
@@ -7,7 +8,7 @@
 // stops at the first grab. The hints themselves come with the menus.
 class TutorialOnboarding : public engine::Behaviour {
 public:
-    static inline engine::Event<> StartDragTutorial;
-    static inline engine::Event<> StopTapTutorial;
-    static inline engine::Event<> StopDragTutorial;
+    static inline engine::Event<>& StartDragTutorial = TutorialEvents::StartDragTutorial;
+    static inline engine::Event<>& StopTapTutorial = TutorialEvents::StopTapTutorial;
+    static inline engine::Event<>& StopDragTutorial = TutorialEvents::StopDragTutorial;
 };

@@ -5,7 +5,7 @@
 #include "platform/content/NodeRef.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/RopeType.h"
+#include "common/RopeType.h"
 
 // The authored description of one stick kind: which model aims, which node stretches, how wide it
 // is, what shows while it is put away and what it sounds like.

@@ -3,7 +3,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 
 // One row of the weapon table: the scene objects that make up one weapon. Switching them on
 // starts the weapon's components and switching them off stops them.

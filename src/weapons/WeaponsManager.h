@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 #include "weapons/WeaponsData.h"
 
 // Keeps exactly one weapon of the player's rig switched on: the one the store says is equipped.

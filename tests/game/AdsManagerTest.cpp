@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "ads/GameKeys.h"
+#include "common/GameKeys.h"
 #include "platform/core/World.h"
 #include "platform/sdk/NetworkStatus.h"
 #include "platform/sdk/SdkSystem.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/GameKeys.h"
-#include "game/UserPrefs.h"
+#include "common/GameKeys.h"
+#include "common/UserPrefs.h"
 #include "platform/content/Resources.h"
 #include "platform/core/World.h"
 #include "platform/sdk/SdkSystem.h"

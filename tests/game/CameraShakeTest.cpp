@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
 #include "support/FrameHarness.h"

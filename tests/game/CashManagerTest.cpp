@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/TempContent.h"
-#include "game/EventManager.h"
-#include "game/UserPrefs.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "platform/core/Ref.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/Button.h"

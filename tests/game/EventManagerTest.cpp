@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "support/FrameHarness.h"
 
 using engine::LogCapture;

@@ -5,7 +5,7 @@
 
 #include "game/GameFlowFixture.h"
 #include "game/SplashManager.h"
-#include "game/Utility.h"
+#include "common/Utility.h"
 #include "platform/core/Time.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/ui/Button.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

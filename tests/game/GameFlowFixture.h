@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/EventManager.h"
-#include "game/GameContent.h"
-#include "game/UserPrefs.h"
+#include "common/EventManager.h"
+#include "gamecontent/GameContent.h"
+#include "common/UserPrefs.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

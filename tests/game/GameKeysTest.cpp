@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/GameKeys.h"
+#include "common/GameKeys.h"
 #include "content/TempContent.h"
 #include "platform/core/Log.h"
 

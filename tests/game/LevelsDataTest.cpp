@@ -2,7 +2,7 @@
 
 #include "content/TempContent.h"
 #include "game/ChaptersData.h"
-#include "game/GameContent.h"
+#include "gamecontent/GameContent.h"
 #include "game/LevelsData.h"
 #include "game/Scenes.h"
 #include "platform/content/ComponentRegistry.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterContent.h"
+#include "gamecontent/CharacterContent.h"
 #include "characters/CharacterStates.h"
 #include "characters/EffectsManager.h"
 #include "characters/EmojisManager.h"
 #include "characters/ExpressionHandler.h"
 #include "characters/TimedDestroy.h"
 #include "content/TempContent.h"
-#include "game/EventManager.h"
-#include "game/GameContent.h"
+#include "common/EventManager.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Random.h"

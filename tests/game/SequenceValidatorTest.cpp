@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/TempContent.h"
-#include "game/GameContent.h"
+#include "gamecontent/GameContent.h"
 #include "game/SequenceValidator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"

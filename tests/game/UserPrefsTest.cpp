@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Constants.h"
-#include "game/EventManager.h"
-#include "game/UserPrefs.h"
+#include "common/Constants.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "platform/core/Ref.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerStore.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "audio/VibrationManager.h"
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "platform/haptics/HapticsSystem.h"
 #include "platform/haptics/RecordingHapticBackend.h"
 #include "platform/store/PlayerStore.h"

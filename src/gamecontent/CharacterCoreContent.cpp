@@ -1,4 +1,4 @@
-#include "characters/CharacterCoreContent.h"
+#include "gamecontent/CharacterCoreContent.h"
 
 #include "characters/BoneMapping.h"
 #include "characters/CharacterAnims.h"

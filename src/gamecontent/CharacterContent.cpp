@@ -1,4 +1,4 @@
-#include "characters/CharacterContent.h"
+#include "gamecontent/CharacterContent.h"
 
 #include "characters/BicycleObject.h"
 #include "characters/Breakable.h"

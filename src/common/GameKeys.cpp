@@ -1,4 +1,4 @@
-#include "ads/GameKeys.h"
+#include "common/GameKeys.h"
 
 #include <algorithm>
 #include <array>

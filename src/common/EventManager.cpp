@@ -1,4 +1,4 @@
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 
 void EventManager::ClearAll() {
     ForEachSlot([](std::string_view, auto& slot) { slot.Clear(); });

@@ -1,4 +1,4 @@
-#include "weapons/CameraShakeContent.h"
+#include "gamecontent/CameraShakeContent.h"
 
 #include "platform/content/ComponentRegistry.h"
 #include "weapons/CameraShake.h"

@@ -1,6 +1,6 @@
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 
-#include "game/Constants.h"
+#include "common/Constants.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/store/PlayerStore.h"

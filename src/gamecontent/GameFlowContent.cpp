@@ -1,4 +1,4 @@
-#include "game/GameFlowContent.h"
+#include "gamecontent/GameFlowContent.h"
 
 #include "characters/BodyObjects.h"
 #include "game/GameManager.h"

@@ -1,4 +1,4 @@
-#include "audio/AudioContent.h"
+#include "gamecontent/AudioContent.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "platform/anim/BoneId.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneNode.h"
-#include "weapons/RopeType.h"
+#include "common/RopeType.h"
 
 namespace engine {
 class RagdollHandle;

@@ -1,17 +1,17 @@
-#include "game/GameContent.h"
+#include "gamecontent/GameContent.h"
 
-#include "audio/AudioContent.h"
-#include "characters/CharacterContent.h"
-#include "characters/CharacterCoreContent.h"
+#include "gamecontent/AudioContent.h"
+#include "gamecontent/CharacterContent.h"
+#include "gamecontent/CharacterCoreContent.h"
 #include "game/ChaptersData.h"
-#include "game/GameFlowContent.h"
+#include "gamecontent/GameFlowContent.h"
 #include "game/LevelsData.h"
 #include "game/SequenceValidator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ragdoll/RagdollContent.h"
-#include "ui/CashContent.h"
-#include "weapons/CameraShakeContent.h"
-#include "weapons/WeaponsContent.h"
+#include "gamecontent/CashContent.h"
+#include "gamecontent/CameraShakeContent.h"
+#include "gamecontent/WeaponsContent.h"
 
 void RegisterGameContent(engine::ComponentRegistry& registry) {
     if (!registry.BeginModule("game")) return;

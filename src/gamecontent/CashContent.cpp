@@ -1,4 +1,4 @@
-#include "ui/CashContent.h"
+#include "gamecontent/CashContent.h"
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/Button.h"

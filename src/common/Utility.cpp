@@ -1,4 +1,4 @@
-#include "game/Utility.h"
+#include "common/Utility.h"
 
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"

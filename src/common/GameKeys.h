@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "ads/PublisherStoreType.h"
-#include "ads/QZAdsType.h"
+#include "common/PublisherStoreType.h"
+#include "common/QZAdsType.h"
 
 // The build's identifiers: the ad unit of each format, the analytics and attribution keys, the web
 // links. They are build settings, read once from content/settings/game_keys.json (again when the

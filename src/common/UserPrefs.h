@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 
 // Everything the player keeps across restarts, over engine::PlayerStore, plus the advertising and
 // consent values that remote configuration and the consent flow fill in for this run only.

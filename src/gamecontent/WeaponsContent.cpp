@@ -1,4 +1,4 @@
-#include "weapons/WeaponsContent.h"
+#include "gamecontent/WeaponsContent.h"
 
 #include <string>
 #include <vector>
