@@ -1,7 +1,7 @@
 # cmake -DLAYERS=<file> -DSRC=<src dir> -P CheckLayers.cmake
 # LAYERS holds one line per module folder: "<folder>|<folder it may include>,<...>".
 # Every quoted #include of a module's files that names another module's folder must name one of
-# those; each one that does not is reported by file and line, and the script fails.
+# those; each one that does not is reported with its file, and the script fails.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${LAYERS} lines)
 set(folders)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameFlowFixture.h"
+#include "support/GameFlowFixture.h"
 #include "game/SplashManager.h"
 #include "common/Utility.h"
 #include "platform/core/Time.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
-#include "content/TempContent.h"
-#include "game/GameFlowFixture.h"
+#include "support/TempContent.h"
+#include "support/GameFlowFixture.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/PlatformsMover.h"

@@ -6,8 +6,8 @@
 
 #include "characters/CharacterAnims.h"
 #include "characters/CharacterObjects.h"
-#include "content/TempContent.h"
-#include "game/LevelFixture.h"
+#include "support/TempContent.h"
+#include "support/LevelFixture.h"
 #include "platform/anim/HumanoidDefaults.h"
 #include "platform/ragdoll/RagdollHandle.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "game/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "game/SkyboxData.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"

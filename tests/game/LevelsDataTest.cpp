@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/TempContent.h"
+#include "support/TempContent.h"
 #include "game/ChaptersData.h"
 #include "gamecontent/GameContent.h"
 #include "game/LevelsData.h"

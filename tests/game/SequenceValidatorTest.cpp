@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/TempContent.h"
+#include "support/TempContent.h"
 #include "gamecontent/GameContent.h"
 #include "game/SequenceValidator.h"
 #include "platform/content/ComponentRegistry.h"

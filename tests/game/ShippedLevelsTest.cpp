@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameFlowFixture.h"
+#include "support/GameFlowFixture.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
