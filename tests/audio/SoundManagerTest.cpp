@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundsData.h"
 #include "audio/VibrationManager.h"
+#include "support/GameReset.h"
 #include "support/TempContent.h"
 #include "gamecontent/GameContent.h"
 #include "game/Scenes.h"
@@ -29,13 +30,11 @@ namespace {
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() {
-        PlayerStore::Reset();
-        UserPrefs::ResetInMemoryDefaults();
+        game::test::ResetGame();
         RegisterGameContent(ComponentRegistry::Of(h.engine()));
     }
     ~SoundManagerTest() override {
-        PlayerStore::Reset();
-        UserPrefs::ResetInMemoryDefaults();
+        game::test::ResetGame();
     }
 
     // The scene's manager as the gameplay scene has it, made in code.

@@ -9,6 +9,7 @@
 #include "platform/haptics/RecordingHapticBackend.h"
 #include "platform/store/PlayerStore.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
 
 using engine::HapticPulse;
 
@@ -17,14 +18,12 @@ namespace {
 class VibrationManagerTest : public ::testing::Test {
 protected:
     VibrationManagerTest() {
-        engine::PlayerStore::Reset();
-        UserPrefs::ResetInMemoryDefaults();
+        game::test::ResetGame();
         UserPrefs::SetisHaptics(true);
         manager = h.Create("VibrationManager")->AddComponent<VibrationManager>();
     }
     ~VibrationManagerTest() override {
-        engine::PlayerStore::Reset();
-        UserPrefs::ResetInMemoryDefaults();
+        game::test::ResetGame();
     }
 
     std::vector<HapticPulse> Pulses() { return h.engine().GetSystem<engine::HapticsSystem>().recording()->Kinds(); }

@@ -34,6 +34,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/PlayerStore.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
 
 using engine::GameObject;
 using engine::LogCapture;
@@ -67,8 +68,7 @@ void ExpectSameRotation(Quat actual, Quat expected) { EXPECT_LT(Quat::Angle(actu
 class PropsTest : public ::testing::Test {
 public:
     PropsTest() {
-        engine::PlayerStore::Reset();
-        EventManager::ClearAll();
+        game::test::ResetGame();
         h.engine().GetSystem<engine::PhysicsWorld>().SetGravity(Vec3::zero());
         GameObject* sound = h.Create("Sound");
         auto* effects = sound->AddComponent<engine::AudioSource>();
@@ -82,8 +82,7 @@ public:
         manager->soundsData = engine::AssetRef<SoundsData>("TestSounds", table);
     }
     ~PropsTest() override {
-        EventManager::ClearAll();
-        engine::PlayerStore::Reset();
+        game::test::ResetGame();
     }
 
     // The prop's object with a unit box, under a "Level" parent.

@@ -12,6 +12,7 @@
 #include "characters/EmojisManager.h"
 #include "characters/ExpressionHandler.h"
 #include "characters/TimedDestroy.h"
+#include "support/GameReset.h"
 #include "support/TempContent.h"
 #include "common/EventManager.h"
 #include "gamecontent/GameContent.h"
@@ -39,7 +40,7 @@ constexpr float kFrame = engine::test::FrameHarness::kFrame;
 class FaceTest : public ::testing::Test {
 protected:
     FaceTest() {
-        EventManager::ClearAll();
+        game::test::ResetGame();
         character = h.Create("Character");
         GameObject* faceObject = h.Create("Face", &character->transform());
         auto mesh = std::make_shared<engine::Mesh>("Face");
@@ -51,7 +52,7 @@ protected:
         handler->turso = face;
         handler->expressions = {{FacialExpression::Shock, 2}, {FacialExpression::Laugh, 3}};
     }
-    ~FaceTest() override { EventManager::ClearAll(); }
+    ~FaceTest() override { game::test::ResetGame(); }
 
     float Shape(int index) const { return face->GetBlendShapeWeight(index); }
     static void Hit() { EventManager::HitEvents::LookAt.Raise(nullptr, 2.0f); }

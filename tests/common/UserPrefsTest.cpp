@@ -12,6 +12,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerStore.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -24,14 +25,10 @@ engine::KeyValueStore& Store() { return PlayerStore::Get(); }
 class UserPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerStore::Reset();
-        UserPrefs::ResetInMemoryDefaults();
-        EventManager::ClearAll();
+        game::test::ResetGame();
     }
     void TearDown() override {
-        EventManager::ClearAll();
-        UserPrefs::ResetInMemoryDefaults();
-        PlayerStore::Reset();
+        game::test::ResetGame();
     }
 
     // The start-up scene's object, as the engine makes it.

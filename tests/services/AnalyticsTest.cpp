@@ -17,6 +17,7 @@
 #include "services/GAManager.h"
 #include "services/PluginsManager.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
 
 using namespace engine;
 
@@ -50,13 +51,11 @@ constexpr AdSettings kStartUp{true, true, 3, 45, 30, 0};
 class AnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsTest() {
-        PlayerStore::Reset();
-        UserPrefs::ResetInMemoryDefaults();
+        game::test::ResetGame();
         GameKeys::Reload();
     }
     ~AnalyticsTest() override {
-        UserPrefs::ResetInMemoryDefaults();
-        PlayerStore::Reset();
+        game::test::ResetGame();
     }
 
     SdkSystem& Sdk() { return h.engine().GetSystem<SdkSystem>(); }

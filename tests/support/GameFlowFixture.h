@@ -17,6 +17,7 @@
 #include "platform/store/EventOutbox.h"
 #include "platform/store/PlayerStore.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
 #include "ui/ShopTutorial.h"
 #include "ui/TutorialOnboarding.h"
 
@@ -31,12 +32,7 @@ protected:
     ~GameFlowTest() override { ResetStatics(); }
 
     static void ResetStatics() {
-        engine::PlayerStore::Reset();
-        UserPrefs::ResetInMemoryDefaults();
-        EventManager::ClearAll();
-        TutorialOnboarding::StartDragTutorial.Clear();
-        TutorialOnboarding::StopTapTutorial.Clear();
-        TutorialOnboarding::StopDragTutorial.Clear();
+        game::test::ResetGame();
         ShopTutorial::isTutorialActive = false;
         engine::Time::SetTimeScale(1);
     }

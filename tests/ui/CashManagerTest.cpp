@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/GameReset.h"
 #include "support/TempContent.h"
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
@@ -25,12 +26,10 @@ constexpr float kFrame = engine::test::FrameHarness::kFrame;
 class CashManagerTest : public ::testing::Test {
 protected:
     CashManagerTest() {
-        engine::PlayerStore::Reset();
-        EventManager::ClearAll();
+        game::test::ResetGame();
     }
     ~CashManagerTest() override {
-        EventManager::ClearAll();
-        engine::PlayerStore::Reset();
+        game::test::ResetGame();
     }
 
     CashManager* MakeCounter(const char* name = "Cash") {

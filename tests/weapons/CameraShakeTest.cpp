@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
 #include "weapons/CameraShake.h"
 
 using engine::Vec3;
@@ -20,14 +21,14 @@ const Vec3 kRest{0.5f, 1.6f, -4};
 class CameraShakeTest : public ::testing::Test {
 protected:
     CameraShakeTest() {
-        EventManager::ClearAll();
+        game::test::ResetGame();
         engine::GameObject* rig = h.Create("Rig");
         rig->transform().SetPosition({10, 0, 3});
         camera = h.Create("Camera", &rig->transform());
         camera->transform().SetLocalPosition(kRest);
         shake = camera->AddComponent<CameraShake>();
     }
-    ~CameraShakeTest() override { EventManager::ClearAll(); }
+    ~CameraShakeTest() override { game::test::ResetGame(); }
 
     Vec3 At() const { return camera->transform().localPosition(); }
     static void Raise() { EventManager::CameraEvents::ShakeCamera.Raise(); }
