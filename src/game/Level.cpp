@@ -110,6 +110,13 @@ bool Level::CheckIfStageClear() const {
 
 bool Level::CheckIfSpecificStageClear(const Stage& stage) const { return stage.AllDead(); }
 
+bool Level::IsStageClearAtStop(int stage) const {
+    // Cleared from afar while the rig was on its way: the rig does not wait for the next stage here.
+    if (currentStageNum > stage) return true;
+    if (stage < 0 || stage >= static_cast<int>(stages.size())) return false;
+    return CheckIfSpecificStageClear(stages[static_cast<size_t>(stage)]);
+}
+
 void Level::Set() {
     std::vector<PathAction*> stops;
     for (PathAction* action : gameObject().GetComponentsInChildren<PathAction>())
