@@ -10,9 +10,9 @@
 
 #include "app/HeadlessGame.h"
 #include "common/EventManager.h"
-#include "gamecontent/GameContent.h"
-#include "game/Scenes.h"
 #include "common/UserPrefs.h"
+#include "game/Scenes.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/DesktopOptions.h"
 #include "common/WeaponType.h"
+#include "platform/desktop/DesktopOptions.h"
 
 namespace engine {
 class Engine;

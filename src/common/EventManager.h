@@ -1,10 +1,10 @@
 #pragma once
 #include <string_view>
 
+#include "common/RopeType.h"
 #include "platform/anim/BoneId.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneNode.h"
-#include "common/RopeType.h"
 
 namespace engine {
 class RagdollHandle;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Component.h"
 #include "common/WeaponType.h"
+#include "platform/core/Component.h"
 
 // Everything the player keeps across restarts, over engine::PlayerStore, plus the advertising and
 // consent values that remote configuration and the consent flow fill in for this run only.

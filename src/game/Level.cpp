@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "ads/AdsManager.h"
 #include "characters/CharacterObjects.h"
 #include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "game/GameManager.h"
 #include "game/LevelAnalytics.h"
 #include "game/PathAction.h"
 #include "game/PlatformsMover.h"
-#include "common/UserPrefs.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateData.h"
 #include "platform/core/GameObject.h"
@@ -18,7 +19,6 @@
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/RenderSettings.h"
 #include "ui/ShopTutorial.h"
-#include "ads/AdsManager.h"
 
 using engine::GameObject;
 using engine::Log;

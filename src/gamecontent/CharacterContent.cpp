@@ -16,8 +16,8 @@
 #include "characters/TimedDestroy.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ragdoll/RagdollHandle.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace {

@@ -1,17 +1,17 @@
 #include "gamecontent/GameContent.h"
 
-#include "gamecontent/AudioContent.h"
-#include "gamecontent/CharacterContent.h"
-#include "gamecontent/CharacterCoreContent.h"
 #include "game/ChaptersData.h"
-#include "gamecontent/GameFlowContent.h"
 #include "game/LevelsData.h"
 #include "game/SequenceValidator.h"
+#include "gamecontent/AudioContent.h"
+#include "gamecontent/CameraShakeContent.h"
+#include "gamecontent/CashContent.h"
+#include "gamecontent/CharacterContent.h"
+#include "gamecontent/CharacterCoreContent.h"
+#include "gamecontent/GameFlowContent.h"
+#include "gamecontent/WeaponsContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ragdoll/RagdollContent.h"
-#include "gamecontent/CashContent.h"
-#include "gamecontent/CameraShakeContent.h"
-#include "gamecontent/WeaponsContent.h"
 
 void RegisterGameContent(engine::ComponentRegistry& registry) {
     if (!registry.BeginModule("game")) return;

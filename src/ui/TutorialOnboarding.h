@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/Component.h"
 #include "common/TutorialEvents.h"
+#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 // The tap and drag hints of the first two levels, on the HUD. For now its three slots: the game

@@ -9,11 +9,9 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundsData.h"
 #include "audio/VibrationManager.h"
-#include "support/GameReset.h"
-#include "support/TempContent.h"
-#include "gamecontent/GameContent.h"
-#include "game/Scenes.h"
 #include "common/UserPrefs.h"
+#include "game/Scenes.h"
+#include "gamecontent/GameContent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/content/ComponentRegistry.h"
@@ -22,6 +20,8 @@
 #include "platform/core/World.h"
 #include "platform/store/PlayerStore.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
+#include "support/TempContent.h"
 
 using namespace engine;
 

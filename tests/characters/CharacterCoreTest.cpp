@@ -7,10 +7,10 @@
 #include "audio/SoundsData.h"
 #include "characters/BodyObjects.h"
 #include "characters/CharacterSounds.h"
-#include "support/CharacterFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/CharacterFixture.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

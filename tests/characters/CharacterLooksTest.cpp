@@ -8,12 +8,12 @@
 #include "characters/ExpressionHandler.h"
 #include "characters/HitDetector.h"
 #include "characters/HitEnabler.h"
-#include "support/CharacterFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/bindings/PlatformContent.h"
 #include "platform/content/Resources.h"
 #include "platform/ragdoll/RagdollContent.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "support/CharacterFixture.h"
 
 using engine::BoneId;
 using engine::GameObject;

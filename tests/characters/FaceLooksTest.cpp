@@ -5,12 +5,12 @@
 #include <string>
 
 #include "characters/ExpressionHandler.h"
-#include "support/CharacterFixture.h"
 #include "platform/bindings/PlatformContent.h"
 #include "platform/bindings/PrimitiveMeshes.h"
 #include "platform/content/Resources.h"
 #include "platform/ragdoll/RagdollContent.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "support/CharacterFixture.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

@@ -5,8 +5,8 @@
 
 #include "characters/HitDetector.h"
 #include "characters/HitEnabler.h"
-#include "support/CharacterFixture.h"
 #include "platform/physics/Collider.h"
+#include "support/CharacterFixture.h"
 #include "weapons/StretchyStick.h"
 
 using engine::BoneId;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "characters/IInteractable.h"
-#include "support/CharacterFixture.h"
 #include "platform/physics/Collision.h"
+#include "support/CharacterFixture.h"
 
 using engine::BoneId;
 using engine::Vec3;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "characters/LookAtHandler.h"
-#include "support/CharacterFixture.h"
 #include "platform/anim/LookAtConstraint.h"
+#include "support/CharacterFixture.h"
 
 using engine::BoneId;
 using engine::LookAtConstraint;

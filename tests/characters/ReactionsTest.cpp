@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "gamecontent/CharacterContent.h"
 #include "characters/CharacterStates.h"
 #include "characters/EffectsManager.h"
 #include "characters/EmojisManager.h"
 #include "characters/ExpressionHandler.h"
 #include "characters/TimedDestroy.h"
-#include "support/GameReset.h"
-#include "support/TempContent.h"
 #include "common/EventManager.h"
+#include "gamecontent/CharacterContent.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
@@ -23,6 +21,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
+#include "support/TempContent.h"
 
 using engine::GameObject;
 using engine::LogCapture;

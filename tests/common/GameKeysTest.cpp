@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/GameKeys.h"
-#include "support/TempContent.h"
 #include "platform/core/Log.h"
+#include "support/TempContent.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

@@ -12,7 +12,6 @@
 #include "characters/CharacterStates.h"
 #include "characters/EmojisManager.h"
 #include "characters/ForceHandler.h"
-#include "support/GameFlowFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidDefaults.h"
 #include "platform/core/Random.h"
@@ -25,6 +24,7 @@
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
+#include "support/GameFlowFixture.h"
 #include "ui/CashManager.h"
 
 // One character made in code the way its template makes it: the stock humanoid skeleton and

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/EventManager.h"
-#include "gamecontent/GameContent.h"
 #include "common/UserPrefs.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "characters/CharacterStates.h"
-#include "support/GameFlowFixture.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/PathAction.h"
 #include "game/PlatformsMover.h"
+#include "support/GameFlowFixture.h"
 
 // One point of a path made in code: where it is and what it asks of the mover.
 struct PathPoint {

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "support/GameReset.h"
-#include "support/TempContent.h"
+#include "common/CashBalance.h"
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
 #include "platform/core/Ref.h"
@@ -11,6 +10,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
+#include "support/TempContent.h"
 #include "ui/CashManager.h"
 #include "ui/UIManager.h"
 
@@ -172,3 +173,19 @@ TEST_F(CashButtonTest, TappingTheCounterWhileAPanelIsOpenDoesNothing) {
 }
 
 }  // namespace
+
+// The balance changes in CashBalance alone; the counter only listens, so a payment made without
+// going through the counter (a character's death) still shows, and a counter gone stops hearing.
+TEST_F(CashManagerTest, ThePaymentsOfCashBalanceReachTheCounter) {
+    UserPrefs::SettotalCash(5);
+    CashManager* cash = MakeCounter();
+    EXPECT_TRUE(CashBalance::Listened());
+
+    CashBalance::Add(10, nullptr);
+    EXPECT_EQ(StoredCash(), 15);
+    EXPECT_EQ(Shown(cash), "15");
+
+    engine::Destroy(&cash->gameObject());
+    h.Step();
+    EXPECT_FALSE(CashBalance::Listened()) << "a destroyed counter must not stay subscribed";
+}

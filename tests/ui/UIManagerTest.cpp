@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TempContent.h"
-#include "support/GameFlowFixture.h"
 #include "platform/core/Time.h"
+#include "support/GameFlowFixture.h"
+#include "support/TempContent.h"
 #include "ui/UIManager.h"
 
 using engine::LogCapture;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "support/CharacterFixture.h"
 #include "characters/EffectsManager.h"
 #include "characters/HitDetector.h"
 #include "characters/IInteractable.h"
 #include "characters/IPickable.h"
-#include "support/TempContent.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/render/Camera.h"
+#include "support/CharacterFixture.h"
+#include "support/TempContent.h"
 #include "ui/TutorialOnboarding.h"
 #include "weapons/DragController_Mesh.h"
 #include "weapons/StretchyStick.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/GameFlowFixture.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundsData.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/content/Resources.h"
 #include "platform/tween/Tweens.h"
+#include "support/GameFlowFixture.h"
 #include "weapons/Plunger_Controller.h"
 #include "weapons/StretchyStick.h"
 

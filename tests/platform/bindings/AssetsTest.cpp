@@ -1,11 +1,11 @@
 #include <string>
 
-#include "platform/bindings/BindingsFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidDefaults.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/bindings/AnimatorControllerAsset.h"
+#include "platform/bindings/BindingsFixture.h"
 #include "platform/bindings/HumanoidAssets.h"
 #include "platform/content/JsonFile.h"
 #include "platform/content/WriteContext.h"

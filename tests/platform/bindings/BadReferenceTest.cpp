@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/bindings/BindingsFixture.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/bindings/BindingsFixture.h"
 #include "platform/render/Mesh.h"
 
 using namespace engine;

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bindings/BindingsFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "platform/bindings/BindingsFixture.h"
 #include "platform/bindings/BoundAssets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"

@@ -2,9 +2,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/physics/PhysicsScene.h"
 #include "platform/content/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsScene.h"
 
 using namespace engine;
 using namespace engine::test;

@@ -7,6 +7,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -20,7 +21,6 @@
 #include "platform/ragdoll/RagdollCharacterBuilder.h"
 #include "platform/ragdoll/RagdollDismemberment.h"
 #include "platform/ragdoll/RagdollHandle.h"
-#include "platform/core/Log.h"
 #include "support/FrameHarness.h"
 
 namespace engine::test {

@@ -7,8 +7,8 @@
 #include "platform/sdk/GameAnalyticsSimulator.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/store/MemoryOutbox.h"
-#include "support/TempDir.h"
 #include "support/FrameHarness.h"
+#include "support/TempDir.h"
 
 using engine::GAAdAction;
 using engine::GAAdType;

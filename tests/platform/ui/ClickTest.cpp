@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "UiTestScene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "UiTestScene.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
+#include "UiTestScene.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
-#include "UiTestScene.h"
 
 using namespace engine;
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "UiTestScene.h"
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/SpriteSizes.h"
 #include "platform/ui/Text.h"
-#include "UiTestScene.h"
 
 using namespace engine;
 
