@@ -3,7 +3,8 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "game/UserPrefs.h"
+#include "common/CashBalance.h"
+#include "common/UserPrefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -20,11 +21,13 @@ void CashManager::Awake() {
         return;
     }
     Instance = this;
+    CashBalance::Changed.Subscribe(this, &CashManager::OnCashChanged);
     UpdateCash();
     if (_cashBtn) _cashBtn->onClick.AddListener(this, &CashManager::OpenCashPanel);
 }
 
 void CashManager::OnDestroy() {
+    CashBalance::Changed.Unsubscribe(this, &CashManager::OnCashChanged);
     if (_cashBtn) _cashBtn->onClick.RemoveListener(this, &CashManager::OpenCashPanel);
     if (Instance == this) Instance = nullptr;
 }
@@ -35,9 +38,10 @@ void CashManager::OpenCashPanel() {
     UIManager::Instance->LoadPannel(UiPannels::UI_CashPanel);
 }
 
-void CashManager::PopCash(int amount, engine::SceneNode* /*pos*/) {
-    UserPrefs::SettotalCash(UserPrefs::totalCash() + amount);
-    UpdateCash();
+void CashManager::PopCash(int amount, engine::SceneNode* pos) { CashBalance::Add(amount, pos); }
+
+void CashManager::OnCashChanged(int /*amount*/, engine::SceneNode* /*from*/) {
+    if (!collecting_) UpdateCash();
 }
 
 namespace {
@@ -59,16 +63,17 @@ void CashManager::Fly(engine::SceneNode* from, engine::SceneNode* to) {
 
 void CashManager::CollectCash(int amount, engine::SceneNode* pos) {
     if (_cashTxt) Fly(pos, &_cashTxt->transform());
-    UserPrefs::SettotalCash(UserPrefs::totalCash() + amount);
+    collecting_ = true;
+    CashBalance::Add(amount, pos);
+    collecting_ = false;
     StartRoutine(AfterFlight(true));
 }
 
 void CashManager::SpendCash(int amount, engine::SceneNode* pos) {
     if (_cashTxt) Fly(&_cashTxt->transform(), pos);
-    UserPrefs::SettotalCash(UserPrefs::totalCash() - amount);
     if (SoundManager::Instance) SoundManager::Instance->PlaySoundOneShot(ClipType::UI_CashSpend, 1);
     StartRoutine(AfterFlight(false));
-    UpdateCash();
+    CashBalance::Add(-amount, pos);  // the counter hears it and shows it at once
 }
 
 // Each change waits for its own flight, so two collections refresh and sound twice.

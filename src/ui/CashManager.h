@@ -11,10 +11,10 @@ class Text;
 class UiParticles;
 }  // namespace engine
 
-// The HUD's cash counter and every change of the balance. The balance lives only in the store
-// (UserPrefs::totalCash); the counter shows it after each change. A scene singleton: a second
-// manager destroys its own object while the first lives. Won and spent cash flies between the
-// place it changed hands and the counter; the counter catches up when the flight lands.
+// The HUD's cash counter. The balance lives only in the store (UserPrefs::totalCash) and changes
+// only through CashBalance; the counter hears each change and shows it. A scene singleton: a
+// second manager destroys its own object while the first lives. Won and spent cash flies between
+// the place it changed hands and the counter; won cash shows when its flight lands.
 class CashManager : public engine::Behaviour {
 public:
     static constexpr float kPulseScale = 1.1f;
@@ -36,8 +36,8 @@ public:
     void SpendCash(int amount, engine::SceneNode* pos);
     void CashCollectSound();
 
-    // A character killed by a hit pays here: the balance rises by `amount` (stored at once) and
-    // the counter shows it at once, without particles or sound. `pos` is not used.
+    // Pays `amount` through CashBalance; the counter shows it at once, without particles or
+    // sound. `pos` is not used yet.
     void PopCash(int amount, engine::SceneNode* pos);
     // The counter shows the balance as a plain integer and pulses to kPulseScale and back.
     void UpdateCash();
@@ -49,6 +49,9 @@ private:
     void OpenCashPanel();
     void Fly(engine::SceneNode* from, engine::SceneNode* to);
     engine::Routine AfterFlight(bool refresh);
+    void OnCashChanged(int amount, engine::SceneNode* from);
+
+    bool collecting_ = false;  // a collection's own change: the counter waits for its flight
 
     engine::Tween _pulse;  // the running half of the counter's pulse
 };

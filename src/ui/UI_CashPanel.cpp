@@ -4,7 +4,7 @@
 #include "audio/HapticType.h"
 #include "audio/SoundManager.h"
 #include "audio/VibrationManager.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "services/GAManager.h"

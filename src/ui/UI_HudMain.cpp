@@ -5,8 +5,8 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
-#include "game/EventManager.h"
-#include "game/UserPrefs.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -4,7 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -2,8 +2,8 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
-#include "game/EventManager.h"
-#include "game/UserPrefs.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -28,7 +28,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/ui/Button.h"
 #include "ui/CashManager.h"
 #include "ui/UIManager.h"

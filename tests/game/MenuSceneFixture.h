@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameFlowFixture.h"
+#include "support/GameFlowFixture.h"
 #include "game/GameManager.h"
 #include "game/Scenes.h"
 #include "platform/audio/AudioSystem.h"
