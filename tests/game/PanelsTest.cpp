@@ -16,6 +16,7 @@
 #include "ui/UI_CashPanel.h"
 #include "ui/UI_LevelComplete.h"
 #include "ui/UI_LevelFail.h"
+#include "ui/UI_Restart.h"
 #include "ui/UI_SettingsPanel.h"
 
 using engine::LogCapture;
@@ -317,6 +318,21 @@ TEST_F(SettingsTest, InAConsentRegionTheConsentButtonShowsAndAsksForTheConsentFl
     LogCapture log;
     Tap(*panel->updateConsentBtn);
     EXPECT_TRUE(log.Contains("WihtdrawConsent"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuSceneTest, RestartAsksForSixtyFramesAndReloadsTheActiveScene) {
+    Load(0);
+    const engine::Ref<GameManager> before = GameManager::Instance;
+    h.Create("Restart")->AddComponent<UI_Restart>()->ReStarT();
+    EXPECT_EQ(engine::Application::targetFrameRate(), UI_Restart::kTargetFrameRate);
+    h.Step(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Gameplay");
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_FALSE(before) << "the scene was made again";
 }
 
 }  // namespace
