@@ -17,8 +17,8 @@
 using engine::Vec2;
 using engine::Vec3;
 
-Autoplay::Autoplay(engine::ScriptedPointer& pointer, uint32_t seed)
-    : pointer_(pointer), menus_(pointer), state_(seed * 2654435761u + 0x9E3779B9u) {
+Autoplay::Autoplay(engine::ScriptedPointer& pointer, uint32_t seed, bool playMenus)
+    : pointer_(pointer), menus_(pointer), playMenus_(playMenus), state_(seed * 2654435761u + 0x9E3779B9u) {
     if (state_ == 0) state_ = 1;
 }
 
@@ -32,7 +32,7 @@ uint32_t Autoplay::Next() {
 void Autoplay::BeforeFrame() {
     switch (phase_) {
         case Phase::Looking:
-            if (menus_.BeforeFrame()) break;
+            if (playMenus_ && menus_.BeforeFrame()) break;
             if (frame_++ % kLookEvery == 0) Look();
             break;
         case Phase::Dragging: Drag(); break;

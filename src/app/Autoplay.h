@@ -27,7 +27,8 @@ public:
     static constexpr float kDragAside = 160;   // at most this far left or right
     static constexpr float kScreenMargin = 8;  // pixels: points closer to the edge are not used
 
-    Autoplay(engine::ScriptedPointer& pointer, uint32_t seed);
+    // Without `playMenus` the finger only plays the characters (a held drag's landing finder).
+    Autoplay(engine::ScriptedPointer& pointer, uint32_t seed, bool playMenus = true);
 
     // Call before each frame: queues what the finger does in it.
     void BeforeFrame();
@@ -50,6 +51,7 @@ private:
 
     engine::ScriptedPointer& pointer_;
     MenuPlay menus_;
+    bool playMenus_;
     uint32_t state_;
     Phase phase_ = Phase::Looking;
     int frame_ = 0;

@@ -8,9 +8,12 @@
 #include "platform/input/ScriptedPointer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "ui/UIManager.h"
+#include "ui/ChapterItem.h"
 #include "ui/UI_CashPanel.h"
+#include "ui/UI_ChapterSelection.h"
 #include "ui/UI_HudMain.h"
 #include "ui/UI_LevelComplete.h"
 #include "ui/UI_SettingsPanel.h"
@@ -63,13 +66,21 @@ std::optional<engine::Vec2> MenuPlay::Where(const engine::Button* button) {
 bool MenuPlay::TapPanel() {
     engine::World& world = *GameWorld();
     std::optional<engine::Vec2> at;
-    if (const auto* settings = OpenPanel<UI_SettingsPanel>(world)) at = Where(settings->crossBtn.get());
+    if (const auto* chapters = OpenPanel<UI_ChapterSelection>(world)) at = Where(ChapterToPick(*chapters));
+    else if (const auto* settings = OpenPanel<UI_SettingsPanel>(world)) at = Where(settings->crossBtn.get());
     else if (const auto* cash = OpenPanel<UI_CashPanel>(world)) at = Where(cash->closeButton.get());
     else if (const auto* complete = OpenPanel<UI_LevelComplete>(world)) at = Where(complete->claimReward.get());
     else return false;
     if (at) Tap(*at);
     else settle_ = kSettleFrames;  // an answer is on its way (a claim closes its panel later)
     return true;
+}
+
+// The chapter marked as the one in hand (its highlight is lit), else the close button.
+const engine::Button* MenuPlay::ChapterToPick(const UI_ChapterSelection& panel) {
+    for (const ChapterItem* item : panel.gameObject().GetComponentsInChildren<ChapterItem>())
+        if (item->selectedImage && item->selectedImage->color().a > 0.5f) return item->button.get();
+    return panel.closeBtn.get();
 }
 
 bool MenuPlay::VisitSettings() {

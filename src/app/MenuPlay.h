@@ -8,12 +8,13 @@ namespace engine {
 class Button;
 class ScriptedPointer;
 }  // namespace engine
+class UI_ChapterSelection;
 class UI_HudMain;
 
 // How the autoplay's finger gets through the menus, as a player would: it waits while the
 // HUD's level-complete sequence runs, taps the settings button once per run at the first stop and
-// closes the panel again, and taps what any other open panel needs to go on (close, or the plain
-// claim). It sees only what is on screen (the buttons' rectangles) and acts only by tapping.
+// closes the panel again, and taps what any other open panel needs to go on (the chapter in hand
+// on the chapter panel, close, or the plain claim). It sees only what is on screen (the buttons' rectangles) and acts only by tapping.
 class MenuPlay {
 public:
     static constexpr int kSettleFrames = 20;  // after a tap, for the screen to answer it
@@ -31,6 +32,7 @@ private:
     // The button's middle when it is on screen and can be tapped.
     static std::optional<engine::Vec2> Where(const engine::Button* button);
     bool TapPanel();
+    static const engine::Button* ChapterToPick(const UI_ChapterSelection& panel);
     bool VisitSettings();
     void Tap(engine::Vec2 at);
 

@@ -4,9 +4,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiParticles.h"
 #include "ui/CashManager.h"
+#include "ui/ChapterItem.h"
+#include "ui/GunUnlockData.h"
+#include "ui/UI_ChapterSelection.h"
 #include "ui/PointerSwing.h"
 #include "ui/ToggleButton.h"
 #include "ui/UI_CashPanel.h"
@@ -55,6 +59,25 @@ void RegisterLevelEnd(engine::ComponentRegistry& registry) {
         .Field("reviveBtn", &UI_LevelFail::reviveBtn);
 }
 
+void RegisterChapters(engine::ComponentRegistry& registry) {
+    registry.RegisterRecord<GunUnlockData>("GunUnlockData")
+        .Field("weaponType", &GunUnlockData::weaponType)
+        .Field("levelToUnlock", &GunUnlockData::levelToUnlock)
+        .Field("textContainer", &GunUnlockData::textContainer);
+    registry.RegisterComponent<UI_ChapterSelection>("UI_ChapterSelection")
+        .Field("gunUnlockDatas", &UI_ChapterSelection::gunUnlockDatas)
+        .Field("scroll", &UI_ChapterSelection::scroll)
+        .Field("pointer", &UI_ChapterSelection::pointer)
+        .Field("closeBtn", &UI_ChapterSelection::closeBtn);
+    // "type" names the component in a template, so the entry's weapon is "weaponType".
+    registry.RegisterComponent<ChapterItem>("ChapterItem")
+        .Field("weaponType", &ChapterItem::type)
+        .Field("lockedLabel", &ChapterItem::lockedLabel)
+        .Field("selectedImage", &ChapterItem::selectedImage)
+        .Field("comingSoon", &ChapterItem::comingSoon)
+        .Field("button", &ChapterItem::button);
+}
+
 void RegisterPanels(engine::ComponentRegistry& registry) {
     registry.RegisterComponent<UI_CashPanel>("UI_CashPanel")
         .Field("rAdSelectionButton", &UI_CashPanel::rAdSelectionButton)
@@ -87,4 +110,5 @@ void RegisterCashContent(engine::ComponentRegistry& registry) {
     RegisterHud(registry);
     RegisterLevelEnd(registry);
     RegisterPanels(registry);
+    RegisterChapters(registry);
 }

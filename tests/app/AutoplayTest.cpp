@@ -101,14 +101,15 @@ std::vector<std::string> DesignEvents(const fs::path& dir) {
 }
 
 // Ten levels through the HUD: each completion runs the banner and fade, which makes the next
-// level; the finger visits the settings once, by tapping, and closes them again.
+// level; the finger picks its chapter on the first screen and visits the settings once, by
+// tapping, and closes them again.
 TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem) {
     TempDir first, second;
     const Played a = Play(first.Path(), std::nullopt, 3, 10);
     ASSERT_EQ(a.result.exitCode, 0) << (a.lines.empty() ? "" : a.lines.back());
     ASSERT_EQ(a.result.levels.size(), 10u);
     EXPECT_TRUE(a.result.visitedSettings);
-    EXPECT_EQ(a.result.menuTaps, 2) << "the settings button, then the panel's close";
+    EXPECT_EQ(a.result.menuTaps, 3) << "the chapter in hand on the first screen, the settings button, the panel's close";
     std::vector<std::string> expected;
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Start");

@@ -33,6 +33,7 @@
 #include "ui/CashManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_HudMain.h"
+#include "ui/UI_ChapterSelection.h"
 #include "ui/UI_LevelComplete.h"
 #include "weapons/StretchyStick.h"
 
@@ -103,6 +104,12 @@ struct Shot {
     Vec3 stickFrom, stickTo;  // screen points, pixels from the bottom-left
 };
 
+// The run's first screen is the chapter panel; these pictures are of play, so it is closed at once
+// (closing it in any way starts the level).
+void CloseChapters(engine::Engine& engine) {
+    for (UI_ChapterSelection* panel : engine.world().FindObjectsOfType<UI_ChapterSelection>()) panel->ClosePanel();
+}
+
 Shot RunGame(bool heldDrag, int frames) {
     TempDir dir;
     const fs::path file = dir.Path() / "shot.png";
@@ -113,6 +120,9 @@ Shot RunGame(bool heldDrag, int frames) {
     EXPECT_TRUE(error.empty() && args.empty()) << error;
     options.heldDrag = heldDrag;
     options.dataDir = dir.Path() / "data";
+    options.beforeFrame = [](engine::Engine& engine, int frame) {
+        if (frame == 1) CloseChapters(engine);
+    };
     options.desktop.installAudio = false;
     Shot shot;
     options.afterRun = [&shot](engine::Engine& engine) {
@@ -232,7 +242,7 @@ TEST_F(WindowGame, HeldDragShowsTheStickAlongIt) {
 using FrameHook = std::function<void(engine::Engine&, int frame)>;
 
 // `frames` fixed frames of the game; `hook` runs before each; the last frame as a picture.
-Png RunMenus(int frames, FrameHook hook) {
+Png RunMenus(int frames, FrameHook hook, bool closeChapters = true) {
     TempDir dir;
     const fs::path file = dir.Path() / "menus.png";
     std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden",
@@ -243,7 +253,10 @@ Png RunMenus(int frames, FrameHook hook) {
     EXPECT_TRUE(error.empty() && args.empty()) << error;
     options.dataDir = dir.Path() / "data";
     options.desktop.installAudio = false;
-    options.beforeFrame = std::move(hook);
+    options.beforeFrame = [hook = std::move(hook), closeChapters](engine::Engine& engine, int frame) {
+        if (frame == 1 && closeChapters) CloseChapters(engine);
+        hook(engine, frame);
+    };
     EXPECT_EQ(DesktopGame::Run(options, [](const std::string&) {}), 0);
     // For a person checking the pictures: RAGRAIL_SHOT_DIR keeps a copy named after the test.
     if (const char* keep = std::getenv("RAGRAIL_SHOT_DIR"); keep && *keep) {
@@ -285,6 +298,21 @@ protected:
         GTEST_SKIP() << "no display: the app.window_xvfb CTest entry runs this under xvfb-run";
     }
 };
+
+TEST_F(WindowGameMenus, TheFirstScreenIsTheChapterPanelWithTheFirstChapterInHand) {
+    const Png png = RunMenus(30, [](engine::Engine&, int) {}, false);
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_GT(CountNear(png, Hex(0x1F2A44), 0, 1150, 720, 1280, 8), 40000) << "the panel covers the scene";
+    EXPECT_GT(CountNear(png, Color::white(), 240, 60, 480, 120, 30), 300) << "the title 选择章节";
+    // The first chapter: light card, green bar of the weapon in hand, its dark cake icon.
+    EXPECT_GT(CountNear(png, Hex(0xF4F1EA), 45, 250, 235, 300, 10), 3000) << "the first chapter's card";
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), 45, 229, 235, 243, 30), 1500) << "the equipped chapter's bar";
+    EXPECT_GT(CountNear(png, Hex(0x3A4256), 90, 270, 190, 385, 30), 1000) << "its weapon icon";
+    // A locked chapter: white lock and yellow unlock level on the dark cover.
+    EXPECT_GT(CountNear(png, Color::white(), 330, 280, 390, 360, 30), 600) << "the lock";
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), 310, 380, 420, 420, 40), 150) << "LVL 3";
+    EXPECT_GT(CountNear(png, Hex(0x9AA4B8), 485, 830, 675, 900, 10), 8000) << "the coming-soon card";
+}
 
 TEST_F(WindowGameMenus, TheHudAtRestShowsLevelOneTheButtonsWithIconsAndTheBalance) {
     const Png png = RunMenus(40, [](engine::Engine&, int) {});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -80,6 +81,7 @@ protected:
 
 TEST_F(SequenceTest, TheBannerTheFadeAndTheNextLevelFollowTheTimetable) {
     Load(0);
+    NewClips();
     const std::vector<Shot> shots = Run(3.7f);
 
     const Shot& start = At(shots, 0);
@@ -271,13 +273,17 @@ TEST_F(HudTest, APanelStillCountsAsOpenAQuarterSecondAfterItCloses) {
 
 TEST_F(HudTest, TheChaptersAndWeaponsButtonsSendTheirEventsAndAskForTheirPanels) {
     Load(2);
+    NewClips();
     LogCapture log;
-    Tap(*hud->chaptersBtn);
     Tap(*hud->weaponBtn);
+    Tap(*hud->chaptersBtn);
+    EXPECT_NE(Open<UI_ChapterSelection>(), nullptr) << "the chapters button opened the chapter panel";
     const auto sent = Sent("design");
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[sent.size() - 2], "design Gameplay:HUD:Chapters:Click");
-    EXPECT_EQ(sent.back(), "design Gameplay:HUD:Shop:Click");
+    const auto shop = std::find(sent.begin(), sent.end(), "design Gameplay:HUD:Shop:Click");
+    const auto chapters = std::find(sent.begin(), sent.end(), "design Gameplay:HUD:Chapters:Click");
+    EXPECT_NE(shop, sent.end());
+    EXPECT_NE(chapters, sent.end());
+    EXPECT_LT(shop, chapters);
     EXPECT_EQ(NewClips(), (std::vector<std::string>{"UI_Click", "UI_Click"}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/ChaptersData.h"
 #include "game/GameManager.h"
+#include "ui/UI_ChapterSelection.h"
 #include "game/LevelsData.h"
 #include "game/Scenes.h"
 #include "gamecontent/GameContent.h"
@@ -62,10 +63,11 @@ TEST_F(LevelsDataTest, TheShippedScenesLoadByBuildIndex) {
     SceneManager::LoadScene(static_cast<int>(Scenes::Gameplay));
     h.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Gameplay");
-    h.Step();  // the scene's first frame: with no chapter panel to open, play starts
+    h.Step();  // the scene's first frame: the game manager opens the chapter panel
     EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{});
     ASSERT_NE(GameManager::Instance, nullptr);
-    EXPECT_TRUE(GameManager::Instance->currentLvl) << "the first level is in play";
+    EXPECT_FALSE(GameManager::Instance->currentLvl) << "play waits behind the chapter panel";
+    EXPECT_NE(h.world().FindObjectOfType<UI_ChapterSelection>(), nullptr);
 }
 
 TEST_F(LevelsDataTest, GetPrefabAsksTheStoreEveryCallAndYieldsNoneForAMissingTemplate) {

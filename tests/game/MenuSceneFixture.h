@@ -9,10 +9,13 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/content/SceneManager.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "ui/ChapterItem.h"
 #include "ui/UIManager.h"
+#include "ui/UI_ChapterSelection.h"
 #include "ui/UI_HudMain.h"
 
 // The shipped gameplay scene with its HUD, stepped in fixed frames, and a scripted finger that
@@ -29,6 +32,21 @@ protected:
         h.Step();
         hud = world().FindObjectOfType<UI_HudMain>();
         ASSERT_NE(hud, nullptr);
+        if (closeChapters) PickEquippedChapter();
+    }
+
+    // The run's first screen: the player taps the chapter in hand, which starts the level.
+    void PickEquippedChapter() {
+        h.StepSeconds(0.3f);  // the list has scrolled into place
+        UI_ChapterSelection* chapters = Open<UI_ChapterSelection>();
+        ASSERT_NE(chapters, nullptr) << "the chapter panel is the first screen";
+        for (ChapterItem* item : chapters->gameObject().GetComponentsInChildren<ChapterItem>())
+            if (UserPrefs::Instance && engine::EnumName(item->type) == UserPrefs::Instance->GetEquippedWeapon()) {
+                Tap(*item->button);
+                break;
+            }
+        ASSERT_EQ(Open<UI_ChapterSelection>(), nullptr) << "picking a chapter closes the panel";
+        h.StepSeconds(0.3f);  // the panel's close lag
     }
 
     static engine::Vec2 Centre(const engine::Component& c) {
@@ -57,6 +75,7 @@ protected:
         return clips;
     }
 
+    bool closeChapters = true;  // Load ends in play, past the chapter panel
     engine::ScriptedPointer* pointer = nullptr;
     UI_HudMain* hud = nullptr;
 

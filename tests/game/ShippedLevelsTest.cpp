@@ -116,8 +116,9 @@ TEST_P(ShippedPlayTest, OneLevelFromStartToCompletion) {
     UserPrefs::SetLevelsPlayed(GetParam());
     LogCapture log;
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay)));
-    h.Step();  // the scene starts play: there is no chapter panel to close first
+    h.Step();
     ASSERT_NE(GameManager::Instance, nullptr);
+    GameManager::Instance->StartLevel();  // the chapter panel closes
     Level* level = GameManager::Instance->currentLvl;
     ASSERT_NE(level, nullptr);
     PlatformsMover* rig = GameManager::Instance->player;
