@@ -11,6 +11,7 @@
 #include "ui/ChapterItem.h"
 #include "ui/GunUnlockData.h"
 #include "ui/UI_ChapterSelection.h"
+#include "ui/UI_OTO.h"
 #include "ui/PointerSwing.h"
 #include "ui/ToggleButton.h"
 #include "ui/UI_CashPanel.h"
@@ -78,6 +79,16 @@ void RegisterChapters(engine::ComponentRegistry& registry) {
         .Field("button", &ChapterItem::button);
 }
 
+void RegisterOffer(engine::ComponentRegistry& registry) {
+    registry.RegisterRecord<OfferData>("OfferData").Field("type", &OfferData::type).Field("icon", &OfferData::icon);
+    registry.RegisterComponent<UI_OTO>("UI_OTO")
+        .Field("offers", &UI_OTO::offers)
+        .Field("icon", &UI_OTO::icon)
+        .Field("title", &UI_OTO::title)
+        .Field("rAdSelectionButton", &UI_OTO::rAdSelectionButton)
+        .Field("closeButton", &UI_OTO::closeButton);
+}
+
 void RegisterPanels(engine::ComponentRegistry& registry) {
     registry.RegisterComponent<UI_CashPanel>("UI_CashPanel")
         .Field("rAdSelectionButton", &UI_CashPanel::rAdSelectionButton)
@@ -111,4 +122,5 @@ void RegisterCashContent(engine::ComponentRegistry& registry) {
     RegisterLevelEnd(registry);
     RegisterPanels(registry);
     RegisterChapters(registry);
+    RegisterOffer(registry);
 }

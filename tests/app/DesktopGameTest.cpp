@@ -391,6 +391,23 @@ TEST_F(WindowGameMenus, TheLevelCompletePanelShowsTheWheelAndTheClaims) {
         << "the ad claim button";
 }
 
+TEST_F(WindowGameMenus, TheOneTimeOfferShowsTheWeaponsPictureNameAndChoices) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame == 10) OpenPanel(UiPannels::UI_OTO);
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_GT(CountNear(png, Hex(0xFF8A1F), ScreenX(-380), ScreenY(490), ScreenX(380), ScreenY(360), 20), 20000)
+        << "the header";
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), ScreenX(-150), ScreenY(300), ScreenX(150), ScreenY(0), 40), 1500)
+        << "the weapon's picture";
+    EXPECT_GT(CountNear(png, Hex(0x2B2F3A), ScreenX(-300), ScreenY(-30), ScreenX(300), ScreenY(-110), 40), 300)
+        << "the weapon's name";
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-190), ScreenX(200), ScreenY(-250), 20), 4000)
+        << "accept";
+    EXPECT_GT(CountNear(png, Hex(0x9AA4B8), ScreenX(-200), ScreenY(-340), ScreenX(200), ScreenY(-400), 20), 4000)
+        << "skip";
+}
+
 TEST_F(WindowGameMenus, CollectedCashFliesFromWhereItWasWon) {
     const Png png = RunMenus(50, [](engine::Engine& engine, int frame) {
         if (frame != 10 || !CashManager::Instance) return;
