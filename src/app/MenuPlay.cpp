@@ -17,6 +17,7 @@
 #include "ui/UI_HudMain.h"
 #include "ui/UI_LevelComplete.h"
 #include "ui/UI_OTO.h"
+#include "ui/UI_Shop.h"
 #include "ui/UI_SettingsPanel.h"
 
 namespace {
@@ -71,6 +72,7 @@ bool MenuPlay::TapPanel() {
     else if (const auto* settings = OpenPanel<UI_SettingsPanel>(world)) at = Where(settings->crossBtn.get());
     else if (const auto* cash = OpenPanel<UI_CashPanel>(world)) at = Where(cash->closeButton.get());
     else if (const auto* offer = OpenPanel<UI_OTO>(world)) at = Where(offer->closeButton.get());
+    else if (const auto* shop = OpenPanel<UI_Shop>(world)) at = Where(shop->crossBtn.get());
     else if (const auto* complete = OpenPanel<UI_LevelComplete>(world)) at = Where(complete->claimReward.get());
     else return false;
     if (at) Tap(*at);

@@ -11,7 +11,9 @@
 #include "ui/ChapterItem.h"
 #include "ui/GunUnlockData.h"
 #include "ui/UI_ChapterSelection.h"
+#include "ui/ShopItem.h"
 #include "ui/UI_OTO.h"
+#include "ui/UI_Shop.h"
 #include "ui/PointerSwing.h"
 #include "ui/ToggleButton.h"
 #include "ui/UI_CashPanel.h"
@@ -89,6 +91,26 @@ void RegisterOffer(engine::ComponentRegistry& registry) {
         .Field("closeButton", &UI_OTO::closeButton);
 }
 
+void RegisterShop(engine::ComponentRegistry& registry) {
+    // "type" names the component in a template, so the entry's weapon is "weaponType".
+    registry.RegisterComponent<ShopItem>("ShopItem")
+        .Field("weaponType", &ShopItem::type)
+        .Field("price", &ShopItem::price)
+        .Field("title", &ShopItem::title)
+        .Field("priceTxt", &ShopItem::priceTxt)
+        .Field("rAdButton", &ShopItem::rAdButton)
+        .Field("buyButton", &ShopItem::buyButton)
+        .Field("selectButton", &ShopItem::selectButton)
+        .Field("selectedTag", &ShopItem::selectedTag)
+        .Field("lockedLabel", &ShopItem::lockedLabel)
+        .Field("tutorialObj", &ShopItem::tutorialObj)
+        .Field("tutorialBuyBtn", &ShopItem::tutorialBuyBtn);
+    registry.RegisterComponent<UI_Shop>("UI_Shop")
+        .Field("crossBtn", &UI_Shop::crossBtn)
+        .Field("tutorialHand", &UI_Shop::tutorialHand)
+        .Field("items", &UI_Shop::items);
+}
+
 void RegisterPanels(engine::ComponentRegistry& registry) {
     registry.RegisterComponent<UI_CashPanel>("UI_CashPanel")
         .Field("rAdSelectionButton", &UI_CashPanel::rAdSelectionButton)
@@ -123,4 +145,5 @@ void RegisterCashContent(engine::ComponentRegistry& registry) {
     RegisterPanels(registry);
     RegisterChapters(registry);
     RegisterOffer(registry);
+    RegisterShop(registry);
 }

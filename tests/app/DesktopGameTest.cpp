@@ -408,6 +408,27 @@ TEST_F(WindowGameMenus, TheOneTimeOfferShowsTheWeaponsPictureNameAndChoices) {
         << "skip";
 }
 
+// A balance of 500: the spider rope (300) can be bought, the plunger (800) only by an ad.
+TEST_F(WindowGameMenus, TheShopShowsAnAffordableAndAnUnaffordableEntry) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame == 10 && CashManager::Instance) {
+            CashManager::Instance->PopCash(500, nullptr);
+            OpenPanel(UiPannels::UI_ShopPanel);
+        }
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    // Entries from the list's top: row i centred 105 + 205 i below it; buttons 140 in from the right.
+    const auto button = [&](int row, unsigned colour) {
+        const float y = 740 - 105 - 205.0f * static_cast<float>(row);  // the list's top is 740 above the middle
+        return CountNear(png, Hex(colour), ScreenX(350 - 100), ScreenY(y + 45), ScreenX(350 + 100), ScreenY(y - 45), 20);
+    };
+    EXPECT_GT(button(1, 0xFFB800), 3000) << "the spider rope's buy button";
+    EXPECT_LT(button(1, 0x2DB55D), 100);
+    EXPECT_GT(button(3, 0x2DB55D), 3000) << "the plunger's ad button";
+    EXPECT_LT(button(3, 0xFFB800), 100);
+    EXPECT_GT(CountNear(png, Color::white(), 220, 50, 500, 110, 30), 300) << "the title 武器商店";
+}
+
 TEST_F(WindowGameMenus, CollectedCashFliesFromWhereItWasWon) {
     const Png png = RunMenus(50, [](engine::Engine& engine, int frame) {
         if (frame != 10 || !CashManager::Instance) return;
