@@ -11,6 +11,7 @@
 #include "game/MenuSceneFixture.h"
 #include "platform/ui/Button.h"
 #include "ui/UI_SettingsPanel.h"
+#include "ui/UI_Shop.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -276,6 +277,11 @@ TEST_F(HudTest, TheChaptersAndWeaponsButtonsSendTheirEventsAndAskForTheirPanels)
     NewClips();
     LogCapture log;
     Tap(*hud->weaponBtn);
+    UI_Shop* opened = Open<UI_Shop>();
+    ASSERT_NE(opened, nullptr) << "the weapons button opened the shop";
+    Tap(*opened->crossBtn);
+    h.StepSeconds(0.3f);
+    NewClips();
     Tap(*hud->chaptersBtn);
     EXPECT_NE(Open<UI_ChapterSelection>(), nullptr) << "the chapters button opened the chapter panel";
     const auto sent = Sent("design");
@@ -284,7 +290,7 @@ TEST_F(HudTest, TheChaptersAndWeaponsButtonsSendTheirEventsAndAskForTheirPanels)
     EXPECT_NE(shop, sent.end());
     EXPECT_NE(chapters, sent.end());
     EXPECT_LT(shop, chapters);
-    EXPECT_EQ(NewClips(), (std::vector<std::string>{"UI_Click", "UI_Click"}));
+    EXPECT_EQ(NewClips(), (std::vector<std::string>{"UI_Click"})) << "the chapters button's click";
 }
 
 }  // namespace
