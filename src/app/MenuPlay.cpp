@@ -1,5 +1,8 @@
 #include "app/MenuPlay.h"
 
+#include <cstdlib>
+#include <limits>
+
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/PlatformsMover.h"
@@ -11,7 +14,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "ui/UIManager.h"
+#include "platform/ui/Text.h"
+#include "ui/CashManager.h"
 #include "ui/ChapterItem.h"
+#include "ui/ShopItem.h"
 #include "ui/UI_CashPanel.h"
 #include "ui/UI_ChapterSelection.h"
 #include "ui/UI_HudMain.h"
@@ -48,7 +54,7 @@ bool MenuPlay::BeforeFrame() {
         TapPanel();
         return true;
     }
-    return VisitSettings();
+    return VisitSettings() || VisitShop();
 }
 
 std::optional<engine::Vec2> MenuPlay::Where(const engine::Button* button) {
@@ -72,7 +78,7 @@ bool MenuPlay::TapPanel() {
     else if (const auto* settings = OpenPanel<UI_SettingsPanel>(world)) at = Where(settings->crossBtn.get());
     else if (const auto* cash = OpenPanel<UI_CashPanel>(world)) at = Where(cash->closeButton.get());
     else if (const auto* offer = OpenPanel<UI_OTO>(world)) at = Where(offer->closeButton.get());
-    else if (const auto* shop = OpenPanel<UI_Shop>(world)) at = Where(shop->crossBtn.get());
+    else if (const auto* shop = OpenPanel<UI_Shop>(world)) at = ShopChoice(*shop);
     else if (const auto* complete = OpenPanel<UI_LevelComplete>(world)) at = Where(complete->claimReward.get());
     else return false;
     if (at) Tap(*at);
@@ -87,10 +93,44 @@ const engine::Button* MenuPlay::ChapterToPick(const UI_ChapterSelection& panel) 
     return panel.closeBtn.get();
 }
 
+bool MenuPlay::AtAStop() {
+    const GameManager* manager = GameManager::Instance;
+    return manager->currentLvl && !(manager->player && manager->player->IsMoving());
+}
+
+bool MenuPlay::VisitShop() {
+    if (bought_ || !AtAStop() || !hud_ || !CashManager::Instance || !CashManager::Instance->_cashTxt) return false;
+    // What the counter shows, as a player reads it.
+    const int shown = std::atoi(CashManager::Instance->_cashTxt->text().c_str());
+    if (shown < cheapestLocked_) return false;
+    const auto at = Where(hud_->weaponBtn.get());
+    if (!at) return false;
+    Tap(*at);
+    return true;
+}
+
+// The first entry with a buy button, or, with none, the close (remembering what the cheapest
+// locked weapon costs, to come back when the counter shows that much).
+std::optional<engine::Vec2> MenuPlay::ShopChoice(const UI_Shop& shop) {
+    int cheapest = 0;
+    for (const auto& item : shop.items) {
+        if (!item) continue;
+        if (const auto buy = Where(item->buyButton.get())) {
+            bought_ = true;
+            return buy;
+        }
+        if (item->rAdButton && item->rAdButton->gameObject().activeInHierarchy() && item->priceTxt) {
+            const int price = std::atoi(item->priceTxt->text().c_str());
+            if (cheapest == 0 || price < cheapest) cheapest = price;
+        }
+    }
+    cheapestLocked_ = cheapest > 0 ? cheapest : std::numeric_limits<int>::max();
+    return Where(shop.crossBtn.get());
+}
+
 bool MenuPlay::VisitSettings() {
     if (visitedSettings_) return false;
-    const GameManager* manager = GameManager::Instance;
-    if (!manager->currentLvl || (manager->player && manager->player->IsMoving())) return false;
+    if (!AtAStop()) return false;
     const auto at = hud_ ? Where(hud_->settingsBtn.get()) : std::nullopt;
     if (!at) return false;
     visitedSettings_ = true;

@@ -10,11 +10,14 @@ class ScriptedPointer;
 }  // namespace engine
 class UI_ChapterSelection;
 class UI_HudMain;
+class UI_Shop;
 
 // How the autoplay's finger gets through the menus, as a player would: it waits while the
 // HUD's level-complete sequence runs, taps the settings button once per run at the first stop and
 // closes the panel again, and taps what any other open panel needs to go on (the chapter in hand
-// on the chapter panel, close, or the plain claim). It sees only what is on screen (the buttons' rectangles) and acts only by tapping.
+// on the chapter panel, close, or the plain claim). Once per run, when the counter shows enough
+// for the cheapest locked weapon the shop showed, it opens the shop and buys the first entry
+// with a buy button. It sees only what is on screen (the buttons' rectangles) and acts only by tapping.
 class MenuPlay {
 public:
     static constexpr int kSettleFrames = 20;  // after a tap, for the screen to answer it
@@ -26,6 +29,7 @@ public:
     bool BeforeFrame();
 
     bool visitedSettings() const { return visitedSettings_; }
+    bool bought() const { return bought_; }
     int taps() const { return taps_; }
 
 private:
@@ -34,11 +38,16 @@ private:
     bool TapPanel();
     static const engine::Button* ChapterToPick(const UI_ChapterSelection& panel);
     bool VisitSettings();
+    bool VisitShop();
+    std::optional<engine::Vec2> ShopChoice(const UI_Shop& shop);
+    static bool AtAStop();
     void Tap(engine::Vec2 at);
 
     engine::ScriptedPointer& pointer_;
     engine::Ref<UI_HudMain> hud_;
     int settle_ = 0;
     bool visitedSettings_ = false;
+    bool bought_ = false;
+    int cheapestLocked_ = 0;  // the lowest price of a locked weapon the shop showed last
     int taps_ = 0;
 };

@@ -109,14 +109,25 @@ TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem
     ASSERT_EQ(a.result.exitCode, 0) << (a.lines.empty() ? "" : a.lines.back());
     ASSERT_EQ(a.result.levels.size(), 10u);
     EXPECT_TRUE(a.result.visitedSettings);
-    EXPECT_EQ(a.result.menuTaps, 3) << "the chapter in hand on the first screen, the settings button, the panel's close";
+    // The chapter in hand on the first screen; the settings button and the panel's close; the
+    // shop looked into and closed; the shop again and a buy once the counter showed the price.
+    EXPECT_EQ(a.result.menuTaps, 7);
+    EXPECT_TRUE(a.result.bought);
+    EXPECT_EQ(a.result.weapon, "SpiderRope") << "the first weapon the balance paid for, in hand";
+    EXPECT_NE(a.lines.back().find("settings visited, a weapon bought"), std::string::npos) << a.lines.back();
     std::vector<std::string> expected;
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Start");
         expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Complete");
     }
     EXPECT_EQ(LevelEvents(first.Path()), expected);
-    EXPECT_EQ(engine::StoreOpener::Open(first.Path())->GetInt("levelsPlayed"), 10);
+    auto store = engine::StoreOpener::Open(first.Path());
+    EXPECT_EQ(store->GetInt("levelsPlayed"), 10);
+    EXPECT_EQ(store->GetInt("cash"), 10 * a.kills() - 300) << "the price came off the balance";
+    const auto design = DesignEvents(first.Path());
+    const auto open = std::find(design.begin(), design.end(), "Gameplay:Shop:Open");
+    EXPECT_NE(open, design.end());
+    EXPECT_NE(std::find(open, design.end(), "Gameplay:Shop:Close"), design.end());
 
     const Played b = Play(second.Path(), std::nullopt, 3, 10);
     EXPECT_EQ(DesignEvents(second.Path()), DesignEvents(first.Path()));
