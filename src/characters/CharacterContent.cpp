@@ -1,3 +1,10 @@
+#include "characters/CharacterFreeze.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ragdoll/RagdollHandle.h"
+#include "characters/Destructible.h"
+#include "characters/MeshDestruction.h"
 #include "characters/CharacterContent.h"
 
 #include "characters/BicycleObject.h"
@@ -61,10 +68,28 @@ void RegisterReactions(engine::ComponentRegistry& r) {
     r.RegisterComponent<TimedDestroy>("TimedDestroy").Field("lifetime", &TimedDestroy::lifetime);
 }
 
+void RegisterFreeze(engine::ComponentRegistry& r) {
+    r.RegisterComponent<CharacterFreeze>("CharacterFreeze")
+        .Field("ragdoll", &CharacterFreeze::ragdoll)
+        .Field("characterAnimator", &CharacterFreeze::characterAnimator)
+        .Field("freezeMat", &CharacterFreeze::freezeMat)
+        .Field("targetRenderer", &CharacterFreeze::targetRenderer)
+        .Field("autoDestructTime", &CharacterFreeze::autoDestructTime);
+    r.RegisterComponent<MeshDestruction>("MeshDestruction")
+        .Field("chunkCount", &MeshDestruction::chunkCount)
+        .Field("explosionForce", &MeshDestruction::explosionForce)
+        .Field("explosionRadius", &MeshDestruction::explosionRadius)
+        .Field("chunkLifetime", &MeshDestruction::chunkLifetime);
+    r.RegisterComponent<Destructible>("Destructible")
+        .Field("health", &Destructible::health)
+        .Field("canBeObliterated", &Destructible::canBeObliterated);
+}
+
 }  // namespace
 
 void RegisterCharacterContent(engine::ComponentRegistry& registry) {
     if (!registry.BeginModule("characters")) return;
     RegisterProps(registry);
     RegisterReactions(registry);
+    RegisterFreeze(registry);
 }

@@ -4,6 +4,7 @@
 #include "audio/ClipType.h"
 #include "platform/content/NodeRef.h"
 #include "platform/core/GameObject.h"
+#include "platform/content/NodeRef.h"
 #include "platform/core/Ref.h"
 #include "weapons/RopeType.h"
 
