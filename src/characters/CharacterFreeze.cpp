@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -63,7 +64,14 @@ void CharacterFreeze::ConvertSkinnedToMesh(engine::SkinnedMeshRenderer& skinned)
     }
 }
 
+// The statue stands where the bones were (they went with the ragdoll), so aims and touches must
+// still find the character: it gets a hull of its own, on the characters' layer.
 void CharacterFreeze::AddDestructable(engine::GameObject& newObj) {
+    if (auto* filter = newObj.GetComponent<engine::MeshFilter>(); filter && filter->sharedMesh()) {
+        auto* hull = newObj.AddComponent<engine::MeshCollider>();
+        hull->SetMesh(filter->sharedMesh()->vertices(), filter->sharedMesh()->triangles());
+        hull->SetConvex(true);
+    }
     Destructible* destructible = newObj.AddComponent<Destructible>();
     destructible->canBeObliterated = false;
     _bakedDestructible = destructible;
