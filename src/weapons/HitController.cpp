@@ -9,6 +9,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/ragdoll/BoneHandle.h"
@@ -68,13 +69,22 @@ engine::Tween HitController::StretchTo(float length, engine::Ease ease) {
 }
 
 void HitController::OnCollisionEnter(const engine::Collision& collision) {
-    // The contacts of one step arrive together; after the first the fist no longer touches.
-    if (boxCollider && !boxCollider->enabled()) return;
+    if (collision.collider) Contact(collision.collider->gameObject(), collision.GetContact(0).point);
+}
+
+// Standing characters' bones are kinematic, as the fist is, and two kinematic bodies never
+// report a collision; so the fist's box is a trigger, and its entering something is its contact.
+void HitController::OnTriggerEnter(engine::Collider& other) {
+    Contact(other.gameObject(), other.ClosestPoint(transform().position()));
+}
+
+void HitController::Contact(GameObject& touched, Vec3 point) {
+    // Only a thrown fist touches; the contacts of one step arrive together, and after the first
+    // the collider is off.
+    if (!isAnimationPlaying || (boxCollider && !boxCollider->enabled())) return;
     if (expandTween.IsActive()) expandTween.Kill();
     CollapseHitAnimation();
-    if (isCollisionDone || !collision.collider) return;
-    GameObject& touched = collision.collider->gameObject();
-    const Vec3 point = collision.GetContact(0).point;
+    if (isCollisionDone) return;
     if (touched.CompareTag("Ground")) {
         Dust(point);
         if (SoundManager::Instance) SoundManager::Instance->PlaySoundOneShot(ClipType::GroundHit, 1);

@@ -39,9 +39,11 @@ public:
 
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
 private:
     engine::Tween StretchTo(float length, engine::Ease ease);
+    void Contact(engine::GameObject& touched, engine::Vec3 point);
     void Dust(engine::Vec3 point);
     void HitCharacter(engine::GameObject& touched);
     void SetColliderOn(bool on);
