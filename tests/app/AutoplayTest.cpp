@@ -66,7 +66,7 @@ TEST_P(AutoplayWeapons, ThreeLevelsCompleteAndTheStoreAndOutboxSaySo) {
     }
     auto store = engine::StoreOpener::Open(dir.Path());
     EXPECT_EQ(store->GetInt("levelsPlayed"), 3);
-    EXPECT_EQ(store->GetInt("cash"), 10 * (run.kills() - run.shattered()));
+    EXPECT_EQ(store->GetInt("cash").value_or(0), 10 * (run.kills() - run.shattered()));  // never paid: no key
     // Only the freezing hand makes statues, and every one of its kills is one.
     if (GetParam() == WeaponType::FreezingHand) EXPECT_EQ(run.shattered(), run.kills());
     else EXPECT_EQ(run.shattered(), 0);
