@@ -4,7 +4,12 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ragdoll/RagdollHandle.h"
 #include "characters/Destructible.h"
+#include "characters/MaterialOffsetter.h"
 #include "characters/MeshDestruction.h"
+#include "characters/MoveUv.h"
+#include "characters/MultiTargetMover.h"
+#include "characters/ObjectFollow.h"
+#include "characters/ObjsToDisable.h"
 #include "characters/CharacterContent.h"
 
 #include "characters/BicycleObject.h"
@@ -85,6 +90,24 @@ void RegisterFreeze(engine::ComponentRegistry& r) {
         .Field("canBeObliterated", &Destructible::canBeObliterated);
 }
 
+void RegisterMovers(engine::ComponentRegistry& r) {
+    r.RegisterComponent<MultiTargetMover>("MultiTargetMover")
+        .Field("targetPositions", &MultiTargetMover::targetPositions)
+        .Field("startDelay", &MultiTargetMover::startDelay)
+        .Field("speed", &MultiTargetMover::speed)
+        .Field("rotationSpeed", &MultiTargetMover::rotationSpeed)
+        .Field("currentTargetIndex", &MultiTargetMover::currentTargetIndex)
+        .Field("followPath", &MultiTargetMover::followPath);
+    r.RegisterComponent<ObjectFollow>("ObjectFollow")
+        .Field("canFollow", &ObjectFollow::canFollow)
+        .Field("target", &ObjectFollow::target);
+    r.RegisterComponent<MaterialOffsetter>("MaterialOffsetter")
+        .Field("scrollSpeedX", &MaterialOffsetter::scrollSpeedX)
+        .Field("scrollSpeedY", &MaterialOffsetter::scrollSpeedY);
+    r.RegisterComponent<MoveUv>("MoveUv").Field("uvSpeed", &MoveUv::uvSpeed);
+    r.RegisterComponent<ObjsToDisable>("ObjsToDisable");
+}
+
 }  // namespace
 
 void RegisterCharacterContent(engine::ComponentRegistry& registry) {
@@ -92,4 +115,5 @@ void RegisterCharacterContent(engine::ComponentRegistry& registry) {
     RegisterProps(registry);
     RegisterReactions(registry);
     RegisterFreeze(registry);
+    RegisterMovers(registry);
 }

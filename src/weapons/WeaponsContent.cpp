@@ -17,6 +17,8 @@
 #include "weapons/LaserBeam.h"
 #include "weapons/ProjectileEffect.h"
 #include "weapons/SlimeController.h"
+#include "weapons/SlingShot.h"
+#include "weapons/SlingShotString.h"
 #include "weapons/TargetObject.h"
 #include "weapons/WhipController.h"
 #include "weapons/Plunger_Controller.h"
@@ -121,6 +123,23 @@ void RegisterPunch(engine::ComponentRegistry& r) {
     AimLimits(target);
 }
 
+void RegisterSlingShot(engine::ComponentRegistry& r) {
+    r.RegisterComponent<SlingShotString>("SlingShotString")
+        .Field("LeftPoint", &SlingShotString::LeftPoint)
+        .Field("RightPoint", &SlingShotString::RightPoint)
+        .Field("CenterPoint", &SlingShotString::CenterPoint);
+    r.RegisterComponent<SlingShot>("SlingShot")
+        .Field("Projectile", &SlingShot::Projectile)
+        .Field("DrawFrom", &SlingShot::DrawFrom)
+        .Field("DrawTo", &SlingShot::DrawTo)
+        .Field("slingshotString", &SlingShot::slingshotString)
+        .Field("NrDrawIncrements", &SlingShot::NrDrawIncrements)
+        .Field("horizontalSpeed", &SlingShot::horizontalSpeed)
+        .Field("NotX", &SlingShot::NotX)
+        .Field("NotY", &SlingShot::NotY)
+        .Field("NotZ", &SlingShot::NotZ);
+}
+
 void RegisterAimed(engine::ComponentRegistry& r) {
     auto aim = r.RegisterComponent<AimController>("AimController");
     aim.Field("crosshair", &AimController::crosshair).Field("weaponTransform", &AimController::weaponTransform);
@@ -157,4 +176,5 @@ void RegisterWeaponsContent(engine::ComponentRegistry& registry) {
     RegisterDrag(registry);
     RegisterPunch(registry);
     RegisterAimed(registry);
+    RegisterSlingShot(registry);
 }
