@@ -42,9 +42,9 @@ TEST_F(SceneMoversTest, AMoverFliesToEachWaypointInTurnAtItsSpeed) {
     EXPECT_NEAR(flyer->transform().position().x, 5, 0.3f);
     EXPECT_GT(Vec3::Dot(flyer->transform().forward(), Vec3::right()), 0.9f) << "it faces its way";
     EXPECT_EQ(mover->currentTargetIndex, 0);
-    h.StepSeconds(1.1f);
-    EXPECT_NEAR(flyer->transform().position().x, 10, 0.3f);
-    EXPECT_EQ(mover->currentTargetIndex, 1) << "then back to A";
+    ASSERT_TRUE(h.StepUntil([&] { return mover->currentTargetIndex == 1; }, 2));
+    EXPECT_NEAR(Time::time(), 0.5f + MultiTargetMover::kFirstWait + 2, 0.05f) << "at B, then back to A";
+    EXPECT_NEAR(flyer->transform().position().x, 10, MultiTargetMover::kArriveDistance);
     h.StepSeconds(1.0f);
     EXPECT_LT(flyer->transform().position().x, 6);
 }
