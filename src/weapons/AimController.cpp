@@ -1,13 +1,13 @@
 #include "weapons/AimController.h"
 
-#include "game/Utility.h"
+#include "common/UiState.h"
+#include "common/Utility.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
-#include "ui/UIManager.h"
 #include "weapons/AimMath.h"
 
 using engine::Input;
@@ -19,7 +19,7 @@ void AimController::Start() {
 }
 
 void AimController::Update() {
-    if (UIManager::Instance && UIManager::Instance->IsUIOpen()) return;
+    if (UiState::IsUIOpen()) return;
     if (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)) {
         if (Game::Scripts::Utilities::Utility::IsPointerOverUI()) return;
         engine::RaycastHit hit;

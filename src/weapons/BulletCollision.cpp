@@ -3,7 +3,7 @@
 #include "audio/ClipSets.h"
 #include "audio/SoundManager.h"
 #include "characters/IInteractable.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"

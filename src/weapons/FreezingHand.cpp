@@ -3,7 +3,7 @@
 #include "audio/SoundManager.h"
 #include "characters/CharacterStates.h"
 #include "characters/IInteractable.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/LayerMask.h"

@@ -5,7 +5,7 @@
 #include "audio/VibrationManager.h"
 #include "characters/EffectsManager.h"
 #include "characters/IInteractable.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/content/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,6 +1,7 @@
 #include "weapons/SlimeController.h"
 
-#include "game/Utility.h"
+#include "common/UiState.h"
+#include "common/Utility.h"
 #include "platform/content/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
-#include "ui/UIManager.h"
 #include "weapons/AimMath.h"
 
 using engine::Input;
@@ -24,7 +24,7 @@ void SlimeController::Start() {
 }
 
 void SlimeController::Update() {
-    if (UIManager::Instance && UIManager::Instance->IsUIOpen()) return;
+    if (UiState::IsUIOpen()) return;
     if (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)) {
         if (Game::Scripts::Utilities::Utility::IsPointerOverUI()) return;
         Aim();

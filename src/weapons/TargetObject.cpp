@@ -1,12 +1,12 @@
 #include "weapons/TargetObject.h"
 
-#include "game/Utility.h"
+#include "common/UiState.h"
+#include "common/Utility.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
-#include "ui/UIManager.h"
 #include "weapons/AimMath.h"
 #include "weapons/HitController.h"
 
@@ -19,7 +19,7 @@ void TargetObject::Start() { _camera = engine::Camera::main(); }
 void TargetObject::Update() {
     HitController* punch = objectToHit.get();
     if (!punch || punch->isAnimationPlaying) return;
-    if (UIManager::Instance && UIManager::Instance->IsUIOpen()) return;
+    if (UiState::IsUIOpen()) return;
     const bool overUi = Game::Scripts::Utilities::Utility::IsPointerOverUI();
     if (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)) {
         if (overUi) return;
