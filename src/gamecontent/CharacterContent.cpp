@@ -1,9 +1,11 @@
 #include "gamecontent/CharacterContent.h"
 
+#include "characters/CharacterBreaker.h"
 #include "characters/CharacterFreeze.h"
 #include "characters/Destructible.h"
 #include "characters/MaterialOffsetter.h"
 #include "characters/MeshDestruction.h"
+#include "characters/MeshReplacer.h"
 #include "characters/MoveUv.h"
 #include "characters/MultiTargetMover.h"
 #include "characters/ObjectFollow.h"
@@ -84,6 +86,12 @@ void RegisterFreeze(engine::ComponentRegistry& r) {
         .Field("explosionForce", &MeshDestruction::explosionForce)
         .Field("explosionRadius", &MeshDestruction::explosionRadius)
         .Field("chunkLifetime", &MeshDestruction::chunkLifetime);
+    r.RegisterComponent<CharacterBreaker>("CharacterBreaker")
+        .Field("ragdoll", &CharacterBreaker::ragdoll)
+        .Field("boneID", &CharacterBreaker::boneID);
+    r.RegisterComponent<MeshReplacer>("MeshReplacer")
+        .Field("sourceModelWithSkinnedMesh", &MeshReplacer::sourceModelWithSkinnedMesh)
+        .Field("targetRigRoot", &MeshReplacer::targetRigRoot);
     r.RegisterComponent<Destructible>("Destructible")
         .Field("health", &Destructible::health)
         .Field("canBeObliterated", &Destructible::canBeObliterated);

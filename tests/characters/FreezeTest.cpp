@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "support/CharacterFixture.h"
+#include "characters/CharacterBreaker.h"
 #include "characters/CharacterFreeze.h"
 #include "characters/Destructible.h"
 #include "characters/MeshDestruction.h"
+#include "characters/MeshReplacer.h"
+#include "platform/ragdoll/RagdollDismemberment.h"
 #include "platform/core/Time.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/ragdoll/HumanoidBodySkin.h"
@@ -264,6 +267,94 @@ TEST(GroupTriangles, EveryTriangleLandsInExactlyOneGroupInOrder) {
     }
     std::sort(all.begin(), all.end());
     EXPECT_EQ(all, tris);
+}
+
+// ---- the other authoring commands ----
+
+TEST_F(FreezeTest, DismemberingThreeBonesCutsThemAndPushesEveryPartThreeTimes) {
+    CharacterBreaker* breaker = nullptr;
+    Build([&] {
+        breaker = a.c.root->AddComponent<CharacterBreaker>();
+        breaker->ragdoll = a.c.ragdoll;
+        breaker->boneID = {BoneId::LeftHand, BoneId::Head, BoneId::RightLowerLeg};
+    });
+    h.Step();
+    const size_t parts = a.c.ragdoll->rigidbodies().size();
+    Random::InitState(11);
+    breaker->DismemberAllBones();
+    const float after = Random::Range(-1.0f, 1.0f);
+    for (BoneId id : breaker->boneID) EXPECT_TRUE(a.c.ragdoll->dismemberment().IsDismembered(id)) << EnumName(id);
+    EXPECT_FALSE(a.c.ragdoll->isStanding());
+    // Three axes for every part, once per listed bone: the generator stands 3 x 3 x parts draws on.
+    Random::InitState(11);
+    for (size_t i = 0; i < 3 * 3 * parts; ++i) Random::Range(-1.0f, 1.0f);
+    EXPECT_EQ(after, Random::Range(-1.0f, 1.0f));
+    h.Step(2);
+    EXPECT_GT(Momentum(*a.c.ragdoll).Magnitude(), 0.1f);
+}
+
+class MeshReplacerTest : public FreezeTest {};
+
+TEST_F(MeshReplacerTest, TheSourceMeshIsRebornOnTheRigByBoneNames) {
+    MeshReplacer* replacer = nullptr;
+    Build([&] {
+        replacer = a.c.root->AddComponent<MeshReplacer>();
+        replacer->sourceModelWithSkinnedMesh = b.c.root;
+        replacer->targetRigRoot = a.c.node()->Find("Skeleton/Hips");
+    });
+    LogCapture log;
+    replacer->ReplaceMesh();
+    SceneNode* made = a.c.node()->Find("Skeleton/Hips/ReplacedMesh");
+    ASSERT_NE(made, nullptr);
+    auto* skinned = made->gameObject().GetComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_EQ(skinned->sharedMesh(), b.c.root->GetComponentInChildren<SkinnedMeshRenderer>()->sharedMesh());
+    for (SceneNode* bone : skinned->bones()) {
+        ASSERT_NE(bone, nullptr);
+        EXPECT_TRUE(bone == a.c.node()->Find("Skeleton") || MeshReplacer::FindChildByName(a.c.node(), bone->gameObject().name) == bone);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains("Skinned mesh replaced successfully."));
+}
+
+struct ReplacerCase {
+    const char* what;
+    bool source, rig, renamedBone;
+    const char* line;
+};
+
+TEST_F(MeshReplacerTest, EachFailureIsOneLineInTheDesignersWords) {
+    for (const ReplacerCase& c : {ReplacerCase{"no source", false, true, false, "Missing source model or target rig root."},
+                                  ReplacerCase{"no rig", true, false, false, "Missing source model or target rig root."},
+                                  ReplacerCase{"a bone nowhere on the rig", true, true, true, "Could not find bone: NoSuchBone"}}) {
+        MeshReplacer* replacer = nullptr;
+        GameObject* model = nullptr;
+        Build([&] {
+            replacer = h.Create("Replacer")->AddComponent<MeshReplacer>();
+            model = h.Create("Model");
+            GameObject* bone = h.Create(c.renamedBone ? "NoSuchBone" : "Hips", &model->transform());
+            auto* skinned = h.Create("Skin", &model->transform())->AddComponent<SkinnedMeshRenderer>();
+            skinned->SetBones({&bone->transform()});
+            if (c.source) replacer->sourceModelWithSkinnedMesh = model;
+            if (c.rig) replacer->targetRigRoot = a.c.node()->Find("Skeleton");
+        });
+        LogCapture log;
+        replacer->ReplaceMesh();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.what;
+        EXPECT_TRUE(log.Contains(c.line)) << c.what;
+        if (c.renamedBone) {
+            EXPECT_NE(a.c.node()->Find("Skeleton/ReplacedMesh"), nullptr) << "left unfinished";
+        }
+    }
+    MeshReplacer* bare = nullptr;
+    Build([&] {
+        bare = h.Create("Bare")->AddComponent<MeshReplacer>();
+        bare->sourceModelWithSkinnedMesh = h.Create("Plain");
+        bare->targetRigRoot = a.c.node()->Find("Skeleton");
+    });
+    LogCapture log;
+    bare->ReplaceMesh();
+    EXPECT_TRUE(log.Contains("Source model has no SkinnedMeshRenderer."));
 }
 
 }  // namespace

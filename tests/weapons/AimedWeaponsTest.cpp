@@ -12,6 +12,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "common/UiState.h"
 #include "weapons/AimController.h"
 #include "weapons/AimMath.h"
 #include "weapons/BulletCollision.h"
@@ -301,6 +302,32 @@ TEST_F(SlimeTest, AimAndReleaseFiresABallThatKillsTheCharacterAndSplashes) {
     EXPECT_EQ(Balls(), 0) << "the ball is gone where it landed";
     EXPECT_EQ(Splashes(), 1);
     EXPECT_EQ(UserPrefs::totalCash(), CharacterStates::kDeathCash);
+}
+
+// A panel answering "open" for as long as it lives.
+struct OpenPanel {
+    OpenPanel() { UiState::Answer(this, [](const void* p) { return static_cast<const OpenPanel*>(p)->open; }); }
+    ~OpenPanel() { UiState::Withdraw(this); }
+    bool open = true;
+};
+
+TEST_F(SlimeTest, WithAPanelOpenNothingAimsOrFiresAndTheReleaseIsLost) {
+    OpenPanel panel;
+    Hold(OnScreen(BoneId::Chest), 3);
+    EXPECT_FALSE(crosshair->activeSelf());
+    Lift();
+    EXPECT_EQ(Balls(), 0);
+    panel.open = false;
+    h.Step(3);
+    EXPECT_EQ(Balls(), 0) << "the release during the panel is not kept for later";
+}
+
+TEST_F(PunchTest, WithAPanelOpenTheLiftThrowsNothing) {
+    OpenPanel panel;
+    Hold(OnScreen(BoneId::Chest), 3);
+    Lift();
+    EXPECT_FALSE(hit->isAnimationPlaying);
+    EXPECT_FALSE(crosshair->activeSelf());
 }
 
 TEST_F(SlimeTest, TheFirstShotWithoutAnAimedHitFiresAtTheWorldOrigin) {
