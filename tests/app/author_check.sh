@@ -1,0 +1,46 @@
+#!/bin/sh
+# ragrail-author from outside, as a designer runs it, on copies of shipped templates.
+#   author_check.sh RAGRAIL_AUTHOR CONTENT_DIR
+bin=$1
+content=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "author_check: $*" >&2; exit 1; }
+
+# add-references to --out: the source stays as it was, the result has each mapping's two variants
+# more, and says so a line each.
+cp "$content/characters/CasualGuy.json" "$dir/guy.json"
+cp "$dir/guy.json" "$dir/guy.orig"
+"$bin" add-references "$dir/guy.json" --out "$dir/guy-refs.json" >"$dir/out" 2>"$dir/err" || { cat "$dir/err"; fail "add-references failed"; }
+cmp -s "$dir/guy.json" "$dir/guy.orig" || fail "--out changed the source file"
+before=$(grep -o '"ropeType"' "$dir/guy.json" | wc -l)
+after=$(grep -o '"ropeType"' "$dir/guy-refs.json" | wc -l)
+mappings=$(grep -o '"boneID"' "$dir/guy.json" | wc -l)
+[ "$after" -eq $((before + 2 * mappings)) ] || fail "expected $((before + 2 * mappings)) rope variants, found $after"
+[ "$(grep -c ': added ' "$dir/out")" -eq $((2 * mappings)) ] || fail "not one line per added variant"
+grep -q 'LeftHand: added Candy -> Skeleton/.*/LeftHandWrap/Candy$' "$dir/out" || fail "the Candy variant of the left hand is not its wrap's first child"
+# Written back in place, twice: the entries are added again, as the editor's command does.
+"$bin" add-references "$dir/guy.json" >/dev/null 2>&1 && "$bin" add-references "$dir/guy.json" >/dev/null 2>&1 ||
+    fail "add-references in place failed"
+[ "$(grep -o '"ropeType"' "$dir/guy.json" | wc -l)" -eq $((before + 4 * mappings)) ] || fail "running it twice did not add twice"
+
+# Bad input: one error line, exit 1, the file untouched.
+for case in broken empty; do
+    case $case in
+    broken) printf '{"name": "X", "components": [' >"$dir/$case.json" ;;
+    empty) printf '{"name": "NoEnabler", "children": [{"name": "A"}]}' >"$dir/$case.json" ;;
+    esac
+    cp "$dir/$case.json" "$dir/$case.orig"
+    "$bin" add-references "$dir/$case.json" >"$dir/out" 2>"$dir/err"
+    code=$?
+    [ "$code" -eq 1 ] || fail "$case: exit status $code, expected 1"
+    [ "$(wc -l <"$dir/err")" -eq 1 ] || { cat "$dir/err"; fail "$case: not one error line"; }
+    grep -q "$case.json" "$dir/err" || fail "$case: the error does not name the file"
+    cmp -s "$dir/$case.json" "$dir/$case.orig" || fail "$case: the file was changed"
+    [ ! -s "$dir/out" ] || fail "$case: printed changes"
+done
+"$bin" add-references "$dir/missing.json" 2>"$dir/err"
+[ $? -eq 1 ] && grep -q 'no file at' "$dir/err" || fail "a missing file is not one clear error"
+"$bin" no-such-command "$dir/guy.json" >/dev/null 2>"$dir/err"
+[ $? -eq 2 ] && grep -q '^usage: ragrail-author' "$dir/err" || fail "an unknown command does not give the usage and exit 2"
+exit 0
