@@ -10,6 +10,7 @@
 #include "characters/MultiTargetMover.h"
 #include "characters/ObjectFollow.h"
 #include "characters/ObjsToDisable.h"
+#include "characters/PunchCollision.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Material.h"
 
@@ -89,6 +90,7 @@ void RegisterFreeze(engine::ComponentRegistry& r) {
     r.RegisterComponent<CharacterBreaker>("CharacterBreaker")
         .Field("ragdoll", &CharacterBreaker::ragdoll)
         .Field("boneID", &CharacterBreaker::boneID);
+    r.RegisterComponent<PunchCollision>("PunchCollision");
     r.RegisterComponent<MeshReplacer>("MeshReplacer")
         .Field("sourceModelWithSkinnedMesh", &MeshReplacer::sourceModelWithSkinnedMesh)
         .Field("targetRigRoot", &MeshReplacer::targetRigRoot);

@@ -11,6 +11,7 @@
 #include "characters/Destructible.h"
 #include "characters/MeshDestruction.h"
 #include "characters/MeshReplacer.h"
+#include "characters/PunchCollision.h"
 #include "platform/ragdoll/RagdollDismemberment.h"
 #include "platform/core/Time.h"
 #include "platform/physics/MeshCollider.h"
@@ -355,6 +356,50 @@ TEST_F(MeshReplacerTest, EachFailureIsOneLineInTheDesignersWords) {
     LogCapture log;
     bare->ReplaceMesh();
     EXPECT_TRUE(log.Contains("Source model has no SkinnedMeshRenderer."));
+}
+
+// ---- a violent fall on a "Hit" contact ----
+
+class PunchCollisionTest : public FreezeTest {
+protected:
+    // A heavy block dropped on the character's head, tagged as given.
+    GameObject* DropOn(const char* tag) {
+        GameObject* block = nullptr;
+        Build([&] {
+            block = h.Create("Block");
+            block->tag = tag;
+            block->transform().SetPosition(a.c.Bone(BoneId::Head)->position() + Vec3{0, 0.6f, 0});
+            block->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+            block->AddComponent<Rigidbody>()->SetMass(5);
+        });
+        return block;
+    }
+};
+
+TEST_F(PunchCollisionTest, AHitTaggedContactFlingsTheCharacterOnceAndOthersNothing) {
+    PunchCollision* punch = nullptr;
+    Build([&] { punch = a.c.root->AddComponent<PunchCollision>(); });
+    Destroy(DropOn("Untagged"), 0.5f);
+    h.StepSeconds(0.6f);
+    EXPECT_FALSE(punch->isAlreadyCollided) << "an untagged block is not a punch";
+    LogCapture log;
+    DropOn("Hit");
+    ASSERT_TRUE(h.StepUntil([&] { return punch->isAlreadyCollided; }, 2));
+    EXPECT_FALSE(a.c.ragdoll->isStanding());
+    EXPECT_TRUE(log.Contains("Character Collided with Block"));
+    int bones = 0;
+    for (const std::string& line : log.Lines(LogLevel::Info)) bones += line.starts_with("Collided ");
+    EXPECT_EQ(bones, 1);
+    h.StepSeconds(0.3f);
+    EXPECT_LT(a.c.ragdoll->musclePower(), 0.05f) << "limp at once";
+    EXPECT_GT(Momentum(*a.c.ragdoll).Magnitude(), 1.0f) << "flung";
+    const int lines = static_cast<int>(log.Lines(LogLevel::Info).size());
+    DropOn("Breakable");
+    h.StepSeconds(1);
+    int said = 0;
+    for (const std::string& line : log.Lines(LogLevel::Info)) said += line.starts_with("Character Collided with");
+    EXPECT_EQ(said, 1) << "a second contact does nothing";
+    EXPECT_GE(static_cast<int>(log.Lines(LogLevel::Info).size()), lines);
 }
 
 }  // namespace
