@@ -9,6 +9,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -160,6 +161,33 @@ TEST_F(PunchTest, APunchThatTouchesNothingReachesFullLengthAndComesBack) {
     EXPECT_FLOAT_EQ(ArmLength(), HitController::kRestLength);
 }
 
+TEST_F(PunchTest, SomethingNeitherGroundPropNorCharacterOnlyBringsTheArmBack) {
+    Build([&] {
+        GameObject* post = h.Create("Post");
+        post->transform().SetPosition({0.2f, 1.2f, -1.5f});
+        post->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.3f});
+    });
+    h.Step();
+    Hold(OnScreen(BoneId::Chest), 3);
+    Lift();
+    float longest = 0;
+    while (hit->isAnimationPlaying && Time::time() < 5) {
+        longest = std::max(longest, ArmLength());
+        h.Step();
+    }
+    EXPECT_GT(longest, 1.5f) << "the arm went out";
+    EXPECT_LT(longest, 5) << "the post stopped it";
+    EXPECT_FALSE(guy.dead());
+    EXPECT_FALSE(hit->isCollisionDone);
+}
+
+TEST_F(PunchTest, TheCrosshairForAPointLeftOfTheScreenSitsOnItsEdge) {
+    const Vec3 left = AimMath::CrosshairPoint(*Camera::main(), {-40, 1, 2});
+    EXPECT_FLOAT_EQ(left.x, 0);
+    const Vec3 high = AimMath::CrosshairPoint(*Camera::main(), {0, 60, 2});
+    EXPECT_FLOAT_EQ(high.y, static_cast<float>(Screen::height()));
+}
+
 TEST_F(PunchTest, NoAimWhileAThrowIsOut) {
     Hold(OnScreen(Vec3{0, 6, 4}), 3);
     Lift();
@@ -247,6 +275,11 @@ TEST_F(WhipTest, ALashOnTheGroundPlaysIdleAndPutsTheWhipAway) {
     Lift();
     EXPECT_FALSE(guy.dead());
 }
+
+struct Pushed : Behaviour, IInteractable {
+    void Interact(Vec3) override { ++pushes; }
+    int pushes = 0;
+};
 
 // ---- slime gun ----
 
@@ -342,6 +375,48 @@ TEST_F(SlimeTest, TheFirstShotWithoutAnAimedHitFiresAtTheWorldOrigin) {
     EXPECT_GT(Vec3::Dot(ball->transform().forward(), toOrigin), 0.999f);
 }
 
+TEST_F(SlimeTest, ThroughATriggerABallStrikesNoPropButStillSplashes) {
+    Pushed* pushed = nullptr;
+    Build([&] {
+        GameObject* curtain = h.Create("Curtain");
+        curtain->tag = "Prop";
+        curtain->transform().SetPosition({0, 1.3f, -2});
+        auto* box = curtain->AddComponent<BoxCollider>();
+        box->SetSize({3, 3, 0.2f});
+        box->SetIsTrigger(true);
+        pushed = curtain->AddComponent<Pushed>();
+    });
+    h.Step();
+    Hold(OnScreen(BoneId::Chest), 3);
+    Lift();
+    ASSERT_TRUE(h.StepUntil([&] { return Splashes() > 0; }, 2));
+    EXPECT_EQ(pushed->pushes, 0);
+    EXPECT_FALSE(guy.dead()) << "it landed on the curtain, before the character";
+}
+
+TEST_F(SlimeTest, ABallLandsOnceEvenWhenTwoContactsArriveTogether) {
+    Pushed* pushed = nullptr;
+    GameObject* crate = nullptr;
+    Build([&] {
+        crate = h.Create("Crate");
+        crate->tag = "Prop";
+        crate->AddComponent<BoxCollider>();
+        pushed = crate->AddComponent<Pushed>();
+    });
+    GameObject* ball = Resources::Instantiate(slime->slimeProjectile, {0, 5, 0}, Quat::Identity());
+    ASSERT_NE(ball, nullptr);
+    auto* landing = ball->GetComponent<BulletCollision>();
+    Collision onCrate, onGuy;
+    onCrate.collider = crate->GetComponent<Collider>();
+    onCrate.gameObject = crate;
+    onGuy.collider = guy.Bone(BoneId::Chest)->colliders().front();
+    onGuy.gameObject = &guy.Bone(BoneId::Chest)->gameObject();
+    landing->OnCollisionEnter(onCrate);
+    landing->OnCollisionEnter(onGuy);
+    EXPECT_EQ(pushed->pushes, 1);
+    EXPECT_FALSE(guy.dead());
+}
+
 TEST_F(SlimeTest, EachShotKicksTheGunBackAndItReturns) {
     const Vec3 rest = slime->objectToHit->localEulerAngles();
     Hold(OnScreen(BoneId::Chest), 2);
@@ -354,11 +429,6 @@ TEST_F(SlimeTest, EachShotKicksTheGunBackAndItReturns) {
 }
 
 // ---- freezing hand (driven through its aim events, as its aim controller drives it) ----
-
-struct Pushed : Behaviour, IInteractable {
-    void Interact(Vec3) override { ++pushes; }
-    int pushes = 0;
-};
 
 class FreezingHandTest : public AimedWeaponsTest {
 protected:
