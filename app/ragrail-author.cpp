@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const AuthorCommand* const kCommands[] = {&kAddReferencesCommand};
+const AuthorCommand* const kCommands[] = {&kAddReferencesCommand, &kBreakCommand, &kDismemberCommand};
 
 int Usage(std::string_view problem) {
     if (!problem.empty()) std::cerr << "ragrail-author: " << problem << "\n";

@@ -19,3 +19,5 @@ struct AuthorCommand {
 
 // Each subcommand's file defines its entry.
 extern const AuthorCommand kAddReferencesCommand;
+extern const AuthorCommand kBreakCommand;
+extern const AuthorCommand kDismemberCommand;

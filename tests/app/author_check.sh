@@ -39,6 +39,40 @@ for case in broken empty; do
     cmp -s "$dir/$case.json" "$dir/$case.orig" || fail "$case: the file was changed"
     [ ! -s "$dir/out" ] || fail "$case: printed changes"
 done
+# break: the chunk count set, the cut shown; the same seed the same cut.
+printf '{"name": "Pot", "components": [{"type": "MeshFilter", "mesh": "Cube"}, {"type": "MeshRenderer"}, {"type": "MeshDestruction"}]}' >"$dir/pot.json"
+"$bin" break "$dir/pot.json" --chunks 5 --seed 3 >"$dir/out" 2>"$dir/err" || { cat "$dir/err"; fail "break failed"; }
+grep -q '"chunkCount": 5' "$dir/pot.json" || fail "break did not set chunkCount 5"
+grep -q 'chunkCount 12 -> 5' "$dir/out" || fail "break did not say what it changed"
+sizes=$(sed -n 's/.*triangles per chunk \([0-9 ]*\).*/\1/p' "$dir/out")
+[ "$(echo $sizes | wc -w)" -eq 5 ] || fail "not five chunks: $sizes"
+total=0; for n in $sizes; do total=$((total + n)); done
+[ "$total" -eq 12 ] || fail "the cube's 12 triangles are not all in the chunks ($sizes)"
+"$bin" break "$dir/pot.json" --chunks 5 --seed 3 | grep -q "triangles per chunk $sizes" || fail "the same seed cut differently"
+for bad in "--chunks 0" "--chunks many" "--seed 2" "--chunks 3 --chunks 4" "--chunks 3 --shards 2"; do
+    cp "$dir/pot.json" "$dir/pot.orig"
+    # shellcheck disable=SC2086
+    "$bin" break "$dir/pot.json" $bad >/dev/null 2>"$dir/err"
+    [ $? -eq 1 ] && [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "break $bad: not one error line and exit 1"
+    cmp -s "$dir/pot.json" "$dir/pot.orig" || fail "break $bad changed the file"
+done
+printf '{"name": "Pot", "components": [{"type": "MeshDestruction"}]}' >"$dir/bare.json"
+"$bin" break "$dir/bare.json" --chunks 3 2>"$dir/err"
+[ $? -eq 1 ] && grep -q 'needs a MeshFilter and a MeshRenderer' "$dir/err" || fail "break without a mesh is not refused"
+
+# dismember: the bones set, each checked against the skeleton.
+sed 's/"components": \[/"components": [{"type": "CharacterBreaker", "ragdoll": "", "boneID": []},/' \
+    "$content/characters/CasualGuy.json" >"$dir/breakable.json"
+"$bin" dismember "$dir/breakable.json" --bones LeftHand,Head >"$dir/out" 2>"$dir/err" || { cat "$dir/err"; fail "dismember failed"; }
+grep -q 'boneID \[\] -> \["LeftHand","Head"\]' "$dir/out" || fail "dismember did not say what it changed"
+for bad in "--bones Tail" "--bones Nope" "--bones" ""; do
+    cp "$dir/breakable.json" "$dir/breakable.orig"
+    # shellcheck disable=SC2086
+    "$bin" dismember "$dir/breakable.json" $bad >/dev/null 2>"$dir/err"
+    [ $? -eq 1 ] && [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "dismember $bad: not one error line and exit 1"
+    cmp -s "$dir/breakable.json" "$dir/breakable.orig" || fail "dismember $bad changed the file"
+done
+
 "$bin" add-references "$dir/missing.json" 2>"$dir/err"
 [ $? -eq 1 ] && grep -q 'no file at' "$dir/err" || fail "a missing file is not one clear error"
 "$bin" no-such-command "$dir/guy.json" >/dev/null 2>"$dir/err"
