@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const AuthorCommand* const kCommands[] = {&kAddReferencesCommand, &kBreakCommand, &kDismemberCommand};
+const AuthorCommand* const kCommands[] = {&kAddReferencesCommand, &kBreakCommand, &kDismemberCommand,
+                                           &kReplaceMeshCommand};
 
 int Usage(std::string_view problem) {
     if (!problem.empty()) std::cerr << "ragrail-author: " << problem << "\n";

@@ -21,3 +21,4 @@ struct AuthorCommand {
 extern const AuthorCommand kAddReferencesCommand;
 extern const AuthorCommand kBreakCommand;
 extern const AuthorCommand kDismemberCommand;
+extern const AuthorCommand kReplaceMeshCommand;

@@ -73,6 +73,21 @@ for bad in "--bones Tail" "--bones Nope" "--bones" ""; do
     cmp -s "$dir/breakable.json" "$dir/breakable.orig" || fail "dismember $bad changed the file"
 done
 
+# replace-mesh: the replacer pointed at a skinned model and a rig root of the template.
+sed 's/"components": \[/"components": [{"type": "MeshReplacer"},/' "$content/characters/CasualGuy.json" >"$dir/rebind.json"
+"$bin" replace-mesh "$dir/rebind.json" --source Body --rig Skeleton/Hips >"$dir/out" 2>"$dir/err" ||
+    { cat "$dir/err"; fail "replace-mesh failed"; }
+grep -q 'targetRigRoot null -> "Skeleton/Hips"' "$dir/out" || fail "replace-mesh did not say what it changed"
+for bad in "--source HitArea --rig Skeleton/Hips" "--source Nowhere --rig Skeleton" "--source Body --rig Nowhere" "--source Body"; do
+    cp "$dir/rebind.json" "$dir/rebind.orig"
+    # shellcheck disable=SC2086
+    "$bin" replace-mesh "$dir/rebind.json" $bad >/dev/null 2>"$dir/err"
+    [ $? -eq 1 ] && [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "replace-mesh $bad: not one error line and exit 1"
+    cmp -s "$dir/rebind.json" "$dir/rebind.orig" || fail "replace-mesh $bad changed the file"
+done
+"$bin" replace-mesh "$dir/rebind.json" --source HitArea --rig Skeleton 2>&1 | grep -q 'Source model has no SkinnedMeshRenderer.' ||
+    fail "a model without a skinned mesh is not told in the command's words"
+
 "$bin" add-references "$dir/missing.json" 2>"$dir/err"
 [ $? -eq 1 ] && grep -q 'no file at' "$dir/err" || fail "a missing file is not one clear error"
 "$bin" no-such-command "$dir/guy.json" >/dev/null 2>"$dir/err"
