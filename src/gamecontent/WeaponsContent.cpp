@@ -6,26 +6,29 @@
 #include "platform/anim/Animator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/physics/LayerMask.h"
+#include "platform/render/ParticleSystem.h"
 #include "weapons/AimController.h"
 #include "weapons/BulletCollision.h"
 #include "weapons/DragController_Mesh.h"
 #include "weapons/FreezingHand.h"
 #include "weapons/HitController.h"
 #include "weapons/LaserBeam.h"
+#include "weapons/Plunger_Controller.h"
 #include "weapons/ProjectileEffect.h"
+#include "weapons/RopeData.h"
+#include "weapons/SlimeBall.h"
 #include "weapons/SlimeController.h"
 #include "weapons/SlingShot.h"
 #include "weapons/SlingShotString.h"
-#include "weapons/TargetObject.h"
-#include "weapons/WhipController.h"
-#include "weapons/Plunger_Controller.h"
-#include "weapons/RopeData.h"
 #include "weapons/StretchyStick.h"
+#include "weapons/TargetObject.h"
 #include "weapons/WeaponsData.h"
 #include "weapons/WeaponsManager.h"
+#include "weapons/WhipController.h"
 
 namespace {
 
@@ -159,6 +162,11 @@ void RegisterAimed(engine::ComponentRegistry& r) {
         .Field("muzzleParticle", &ProjectileEffect::muzzleParticle)
         .Field("impactParticle", &ProjectileEffect::impactParticle)
         .Field("collideOffset", &ProjectileEffect::collideOffset);
+    r.RegisterComponent<SlimeBall>("SlimeBall")
+        .Field("rb", &SlimeBall::rb)
+        .Field("bulletSpeed", &SlimeBall::bulletSpeed)
+        .Field("hitParticle", &SlimeBall::hitParticle)
+        .Field("slimeProjectile", &SlimeBall::slimeProjectile);
     r.RegisterComponent<LaserBeam>("LaserBeam");
     r.RegisterComponent<FreezingHand>("FreezingHand")
         .Field("freezingParticle", &FreezingHand::freezingParticle)

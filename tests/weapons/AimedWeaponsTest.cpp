@@ -5,6 +5,7 @@
 
 #include "support/CharacterFixture.h"
 #include "characters/IInteractable.h"
+#include "characters/IPickable.h"
 #include "support/TempContent.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
@@ -21,6 +22,7 @@
 #include "weapons/HitController.h"
 #include "weapons/LaserBeam.h"
 #include "weapons/ProjectileEffect.h"
+#include "weapons/SlimeBall.h"
 #include "weapons/SlimeController.h"
 #include "weapons/StretchyStick.h"
 #include "weapons/TargetObject.h"
@@ -281,6 +283,49 @@ struct Pushed : Behaviour, IInteractable {
     int pushes = 0;
 };
 
+// The whip on props: a grabbable one is dragged while the finger is down, and let go and pushed on
+// the lift; a quick tap lets it go at once.
+struct DraggedProp : Behaviour, IInteractable, IPickable {
+    void Interact(Vec3) override { ++pushes; }
+    int pushes = 0;
+};
+
+class WhipPropTest : public WhipTest {
+protected:
+    WhipPropTest() {
+        Build([&] {
+            crate = h.Create("Crate");
+            crate->tag = "Prop";
+            crate->transform().SetPosition({-1.2f, 0.4f, 0});
+            crate->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+            crate->AddComponent<Rigidbody>();
+            prop = crate->AddComponent<DraggedProp>();
+        });
+        h.Step(2);
+    }
+    GameObject* crate = nullptr;
+    DraggedProp* prop = nullptr;
+};
+
+TEST_F(WhipPropTest, AStrikeOnAGrabbablePropDragsItAndTheLiftPushesIt) {
+    Hold(OnScreen(crate->transform().position()), 2);
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(whip->draggingProp.get(), crate->GetComponent<Rigidbody>());
+    EXPECT_TRUE(stick->_isDeployed) << "a dragged prop keeps the lash out";
+    Lift();
+    EXPECT_EQ(prop->pushes, 1);
+    EXPECT_FALSE(whip->draggingProp);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "idle");
+}
+
+TEST_F(WhipPropTest, AQuickTapOnAGrabbablePropLetsItGoAtOnce) {
+    pointer->Tap(OnScreen(crate->transform().position()));
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(prop->pushes, 1);
+    EXPECT_FALSE(whip->draggingProp);
+    EXPECT_FALSE(whip->dragging);
+}
+
 // ---- slime gun ----
 
 class SlimeTest : public AimedWeaponsTest {
@@ -415,6 +460,44 @@ TEST_F(SlimeTest, ABallLandsOnceEvenWhenTwoContactsArriveTogether) {
     landing->OnCollisionEnter(onGuy);
     EXPECT_EQ(pushed->pushes, 1);
     EXPECT_FALSE(guy.dead());
+}
+
+TEST_F(SlimeTest, TheSimpleSlimeBallFiresPushesAndSplashesOnATrigger) {
+    SlimeBall* simple = nullptr;
+    ParticleSystem* splash = nullptr;
+    Build([&] {
+        GameObject* ball = h.Create("SimpleBall");
+        ball->transform().SetPosition({2, 1, -2});
+        auto* body = ball->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        ball->AddComponent<SphereCollider>();
+        splash = h.Create("Splash")->AddComponent<ParticleSystem>();
+        splash->playOnAwake = false;
+        splash->loop = false;
+        simple = ball->AddComponent<SlimeBall>();
+        simple->rb = body;
+        simple->hitParticle = splash;
+        simple->slimeProjectile = slime->slimeProjectile;
+        simple->bulletSpeed = 100;
+    });
+    h.Step();
+    simple->Shoot({2, 1, 10});
+    EXPECT_EQ(Balls(), 1);
+    simple->AddForce({0, 0, 1});
+    h.Step(2);
+    EXPECT_LT(simple->rb->velocity().z, 0) << "pushed against the direction";
+    LogCapture log;
+    Build([&] {
+        GameObject* gate = h.Create("Gate");
+        gate->transform().SetPosition(simple->transform().position());
+        auto* box = gate->AddComponent<BoxCollider>();
+        box->SetIsTrigger(true);
+        box->SetSize({2, 2, 2});
+    });
+    h.Step(3);
+    EXPECT_FALSE(simple->gameObject().activeSelf());
+    EXPECT_TRUE(splash->isPlaying());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Gate"), 1);
 }
 
 TEST_F(SlimeTest, EachShotKicksTheGunBackAndItReturns) {
