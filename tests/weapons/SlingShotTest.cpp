@@ -117,4 +117,29 @@ TEST_F(SlingShotTest, ALiftWithAnEmptyPouchShootsNothingAndLeavesItReady) {
     EXPECT_EQ(Stones(), 1);
 }
 
+// The shipped example: the range scene's slingshot, as authored, loads a pebble, draws and shoots
+// it toward the crates.
+class ShippedSlingShot : public CharacterTest {};
+
+TEST_F(ShippedSlingShot, TheRangeScenesSlingShotShoots) {
+    GameObject* range = nullptr;
+    Build([&] { range = Resources::Instantiate(Resources::Load("scenes/SlingShotRange")); });
+    ASSERT_NE(range, nullptr);
+    SceneNode* sling = range->transform().Find("SlingShot");
+    ASSERT_NE(sling, nullptr);
+    auto* shot = sling->gameObject().GetComponent<SlingShot>();
+    ASSERT_NE(shot, nullptr);
+    ScriptedPointer& pointer = ScriptedPointer::Install();
+    h.Step();
+    pointer.Press({360, 640});
+    h.StepSeconds(0.6f);
+    ASSERT_NE(shot->currentProjectile.get(), nullptr);
+    Ref<GameObject> pebble = &shot->currentProjectile->gameObject();
+    EXPECT_EQ(pebble->name, "SlingPebble");
+    pointer.Release();
+    h.StepSeconds(0.3f);
+    ASSERT_TRUE(pebble);
+    EXPECT_GT(pebble->transform().position().z, 1.5f) << "flying toward the crates";
+}
+
 }  // namespace
