@@ -72,7 +72,12 @@ void RegisterPanels(engine::ComponentRegistry& r) {
         .Field("weaponHudBtn", &ShopTutorial::weaponHudBtn)
         .Field("weaponHudHandIcon", &ShopTutorial::weaponHudHandIcon)
         .Field("tutorialOverlay", &ShopTutorial::tutorialOverlay);
-    r.RegisterComponent<TutorialOnboarding>("TutorialOnboarding");
+    r.RegisterComponent<TutorialOnboarding>("TutorialOnboarding")
+        .Field("weaponBtn", &TutorialOnboarding::weaponBtn)
+        .Field("tapIcon", &TutorialOnboarding::tapIcon)
+        .Field("tapText", &TutorialOnboarding::tapText)
+        .Field("dragIcon", &TutorialOnboarding::dragIcon)
+        .Field("dragText", &TutorialOnboarding::dragText);
 }
 
 }  // namespace

@@ -679,6 +679,16 @@ TEST_F(WindowGameMenus, TheShopShowsAnAffordableAndAnUnaffordableEntry) {
     EXPECT_GT(CountNear(png, Color::white(), 220, 50, 500, 110, 30), 300) << "the title 武器商店";
 }
 
+TEST_F(WindowGameMenus, TheFirstLevelShowsTheTapHint) {
+    const Png png = RunMenus(60, [](engine::Engine&, int) {});
+    ASSERT_FALSE(png.rgb.empty());
+    const Color white = Color::white();
+    EXPECT_GT(CountNear(png, white, ScreenX(-110), ScreenY(-140), ScreenX(110), ScreenY(-360), 30), 1500)
+        << "the pointing hand";
+    EXPECT_GT(CountNear(png, white, ScreenX(-450), ScreenY(-400), ScreenX(450), ScreenY(-480), 30), 800)
+        << "its words";
+}
+
 TEST_F(WindowGameMenus, CollectedCashFliesFromWhereItWasWon) {
     const Png png = RunMenus(50, [](engine::Engine& engine, int frame) {
         if (frame != 10 || !CashManager::Instance) return;
