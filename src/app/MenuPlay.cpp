@@ -18,6 +18,7 @@
 #include "ui/CashManager.h"
 #include "ui/ChapterItem.h"
 #include "ui/ShopItem.h"
+#include "ui/ShopTutorial.h"
 #include "ui/UI_CashPanel.h"
 #include "ui/UI_ChapterSelection.h"
 #include "ui/UI_HudMain.h"
@@ -54,7 +55,15 @@ bool MenuPlay::BeforeFrame() {
         TapPanel();
         return true;
     }
-    return VisitSettings() || VisitShop();
+    return FollowTheHand() || VisitSettings() || VisitShop();
+}
+
+// The shop tutorial's hand points at the weapons button: tap it.
+bool MenuPlay::FollowTheHand() {
+    const ShopTutorial* tutorial = ShopTutorial::Instance;
+    if (!tutorial || !tutorial->weaponHudHandIcon || !tutorial->weaponHudHandIcon->activeInHierarchy()) return false;
+    if (const auto at = Where(tutorial->weaponHudBtn.get())) Tap(*at);
+    return true;  // the hand asks for that tap and nothing else
 }
 
 std::optional<engine::Vec2> MenuPlay::Where(const engine::Button* button) {
@@ -112,6 +121,10 @@ bool MenuPlay::VisitShop() {
 // The first entry with a buy button, or, with none, the close (remembering what the cheapest
 // locked weapon costs, to come back when the counter shows that much).
 std::optional<engine::Vec2> MenuPlay::ShopChoice(const UI_Shop& shop) {
+    // The tutorial's hand points at a free button: that one.
+    for (const auto& item : shop.items)
+        if (item && item->tutorialObj && item->tutorialObj->activeInHierarchy())
+            if (const auto free = Where(item->tutorialBuyBtn.get())) return free;
     int cheapest = 0;
     for (const auto& item : shop.items) {
         if (!item) continue;

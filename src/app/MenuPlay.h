@@ -39,6 +39,7 @@ private:
     static const engine::Button* ChapterToPick(const UI_ChapterSelection& panel);
     bool VisitSettings();
     bool VisitShop();
+    bool FollowTheHand();
     std::optional<engine::Vec2> ShopChoice(const UI_Shop& shop);
     static bool AtAStop();
     void Tap(engine::Vec2 at);

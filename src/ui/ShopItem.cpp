@@ -8,7 +8,9 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "services/GAManager.h"
 #include "ui/CashManager.h"
+#include "ui/ShopTutorial.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Shop.h"
 
@@ -28,6 +30,7 @@ void ShopItem::OnEnable() {
     if (selectButton) selectButton->onClick.AddListener(this, &ShopItem::SelectWeapon);
     if (buyButton) buyButton->onClick.AddListener(this, &ShopItem::Purchase);
     RefreshDetails();
+    if (ShopTutorial::isTutorialActive) StartTutorialStep2();
 }
 
 void ShopItem::OnDisable() {
@@ -71,4 +74,31 @@ void ShopItem::SelectWeapon() {
     if (UserPrefs::Instance) UserPrefs::Instance->SetEquippedWeapon(type);
     EventManager::OnWeaponSelect.Raise();
     if (auto* shop = GetComponentInParent<UI_Shop>()) engine::Destroy(&shop->gameObject());
+}
+
+void ShopItem::StartTutorialStep2() {
+    if (!ShopTutorial::isTutorialActive || type != WeaponType::Punch) return;
+    GAManager::Instance()->NewDesignEvent("Gameplay:Tutorial:Step:2:Start");
+    Show(tutorialObj, true);
+    if (tutorialBuyBtn) {
+        tutorialBuyBtn->gameObject().SetActive(true);
+        if (ShopTutorial::Instance) StartRoutine(ShopTutorial::Instance->HighlightObject(tutorialBuyBtn->gameObject()));
+        tutorialBuyBtn->onClick.AddListener(this, &ShopItem::TakeFreePunch);
+    }
+    Show(buyButton, false);
+    Show(rAdButton, false);
+}
+
+void ShopItem::TakeFreePunch() {
+    if (UserPrefs::Instance) UserPrefs::Instance->SetUnlockedWeapon(type);
+    SelectWeapon();  // the shop goes at the end of the frame, so the step still completes here
+    CompleteTutorialStep2();
+}
+
+void ShopItem::CompleteTutorialStep2() {
+    Show(tutorialObj, false);
+    if (tutorialBuyBtn && ShopTutorial::Instance) ShopTutorial::Instance->ClearHighlightedObject(tutorialBuyBtn->gameObject());
+    GAManager::Instance()->NewDesignEvent("Gameplay:Tutorial:Step:2:Complete");
+    if (SoundManager::Instance) SoundManager::Instance->PlaySoundOneShot(ClipType::PurchaseSuccess, 1);
+    if (ShopTutorial::Instance) ShopTutorial::Instance->CompleteTutorial();
 }

@@ -25,7 +25,14 @@ public:
     // Too dear: the cash panel opens over the shop. Else spends, unlocks and equips.
     void Purchase();
     void SelectWeapon();  // equips it, announces it and closes the shop
+    // The shop tutorial's step in the shop, on the punch entry only: its free button, lifted
+    // above the dimming, gives the punch away.
+    void StartTutorialStep2();
+    void CompleteTutorialStep2();
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    void TakeFreePunch();
 };

@@ -113,3 +113,10 @@ void ShopTutorial::ClearHighlightedObject(engine::GameObject& obj) {
     if (auto* raycaster = obj.GetComponent<engine::GraphicRaycaster>()) engine::Destroy(raycaster);
     engine::Destroy(canvas);
 }
+
+void ShopTutorial::CompleteTutorial() {
+    Design("Gameplay:Tutorial:Complete");
+    if (UserPrefs::Instance) UserPrefs::Instance->SetShopTutorialCompletion();
+    if (tutorialOverlay) tutorialOverlay->gameObject().SetActive(false);
+    isTutorialActive = false;
+}

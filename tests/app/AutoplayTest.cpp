@@ -141,8 +141,9 @@ TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem
     ASSERT_EQ(a.result.levels.size(), 10u);
     EXPECT_TRUE(a.result.visitedSettings);
     // The chapter in hand on the first screen; the settings button and the panel's close; the
-    // shop looked into and closed; the shop again and a buy once the counter showed the price.
-    EXPECT_EQ(a.result.menuTaps, 7);
+    // shop looked into and closed; the shop tutorial's hand and the punch's free button; the shop
+    // again and a buy once the counter showed the price.
+    EXPECT_EQ(a.result.menuTaps, 10);
     EXPECT_TRUE(a.result.bought);
     EXPECT_EQ(a.result.weapon, "SpiderRope") << "the first weapon the balance paid for, in hand";
     EXPECT_NE(a.lines.back().find("settings visited, a weapon bought"), std::string::npos) << a.lines.back();
@@ -159,6 +160,10 @@ TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem
     const auto open = std::find(design.begin(), design.end(), "Gameplay:Shop:Open");
     EXPECT_NE(open, design.end());
     EXPECT_NE(std::find(open, design.end(), "Gameplay:Shop:Close"), design.end());
+    const auto tutorial = std::find(design.begin(), design.end(), "Gameplay:Tutorial:Start");
+    EXPECT_NE(std::find(tutorial, design.end(), "Gameplay:Tutorial:Complete"), design.end()) << "the shop tutorial ran";
+    EXPECT_EQ(store->GetInt("isShopTutDone"), 1);
+    EXPECT_EQ(store->GetInt("weaponUnlockPunch"), 1) << "given away by the tutorial";
 
     const Played b = Play(second.Path(), std::nullopt, 3, 10);
     EXPECT_EQ(DesignEvents(second.Path()), DesignEvents(first.Path()));
