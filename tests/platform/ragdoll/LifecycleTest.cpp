@@ -93,7 +93,7 @@ TEST(Lifecycle, ASkeletonWithoutTheRigsBonesIsAnError) {
     s.h.Create("Skeleton", &root->transform());
     LogCapture capture;
     auto* ragdoll = root->AddComponent<RagdollHandle>();
-    EXPECT_FALSE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), root->transform().GetChild(0)));
+    EXPECT_FALSE(ragdoll->Setup(HumanoidAssets::Shipped().rig, root->transform().GetChild(0)));
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     EXPECT_FALSE(ragdoll->isBuilt());
 }
@@ -103,16 +103,16 @@ TEST(Lifecycle, ASkeletonMissingSomeBonesBuildsTheRestWithOneWarning) {
     RagdollCharacter c = s.Character();
     GameObject* root = s.h.Create("Partial");
     GameObject* skeleton = s.h.Create("Skeleton", &root->transform());
-    RagdollCharacterBuilder::DefaultRig()->BuildSkeleton(s.h.world(), &skeleton->transform());
+    HumanoidAssets::Shipped().rig->BuildSkeleton(s.h.world(), &skeleton->transform());
     Destroy(&skeleton->transform().Find("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand")->gameObject());
     s.Steps(1);
     LogCapture capture;
     auto* ragdoll = root->AddComponent<RagdollHandle>();
-    EXPECT_TRUE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), &skeleton->transform()));
+    EXPECT_TRUE(ragdoll->Setup(HumanoidAssets::Shipped().rig, &skeleton->transform()));
     EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(capture.Contains("LeftHand"));
     EXPECT_EQ(ragdoll->bones().size(), c.ragdoll->bones().size() - 1);
-    EXPECT_FALSE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), &skeleton->transform())) << "built once";
+    EXPECT_FALSE(ragdoll->Setup(HumanoidAssets::Shipped().rig, &skeleton->transform())) << "built once";
     ragdoll->SetFalling();
     s.Seconds(1);
     EXPECT_LT(ragdoll->GetBone(BoneId::Head)->position().y, 1.2f);

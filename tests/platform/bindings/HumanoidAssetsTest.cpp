@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/HumanoidDefaults.h"
+#include "platform/bindings/HumanoidAssets.h"
+#include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "support/FrameHarness.h"
+#include "support/TempContent.h"
 
 namespace engine {
 namespace {
@@ -28,15 +32,15 @@ const char* const kGameAnimNames[] = {
     "FeelCold", "Laugh1", "Selfie", "Electrocute", "ShowCard", "Swim1", "Pointing", "CrossJumps", "Sneak", "Fly",
     "BreakDance", "Fighting", "GroundDance", "SwordFight", "BikeStunt", "Reaction"};
 
-class StockHumanoid : public ::testing::Test {
+class ShippedHumanoid : public ::testing::Test {
 protected:
     void SetUp() override {
-        rig = HumanoidDefaults::Rig();
+        ASSERT_TRUE(HumanoidAssets::Shipped());
+        rig = *HumanoidAssets::Shipped().rig;
         character = h.Create("Character");
         bones = rig.BuildSkeleton(h.world(), &character->transform());
         animator = character->AddComponent<Animator>();
-        animator->SetController(std::make_shared<AnimatorController>(HumanoidDefaults::Controller()),
-                                std::make_shared<PoseLibrary>(HumanoidDefaults::Poses()));
+        animator->SetController(HumanoidAssets::Shipped().controller, HumanoidAssets::Shipped().poses);
         ASSERT_EQ(animator->BindSkeleton(character->transform(), rig), static_cast<int>(rig.bones.size()));
     }
 
@@ -54,13 +58,15 @@ protected:
     Animator* animator = nullptr;
 };
 
-TEST(HumanoidDefaults, RecordsValidate) {
+TEST(HumanoidAssets, ShippedFilesReadAndValidate) {
     LogCapture capture;
-    const HumanoidRig rig = HumanoidDefaults::Rig();
-    const PoseLibrary poses = HumanoidDefaults::Poses();
+    const HumanoidAssets::Humanoid shipped = HumanoidAssets::Read(Resources::DefaultContentRoot());
+    ASSERT_TRUE(shipped);
+    const HumanoidRig& rig = *shipped.rig;
+    const PoseLibrary& poses = *shipped.poses;
     EXPECT_TRUE(rig.Validate("stock rig"));
     EXPECT_TRUE(poses.Validate("stock poses"));
-    EXPECT_TRUE(HumanoidDefaults::Controller().Validate(poses, "stock controller"));
+    EXPECT_TRUE(shipped.controller->Validate(poses, "stock controller"));
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
     EXPECT_NEAR(rig.TotalMass(), 69, 1);
     for (BoneId id : {BoneId::Hips, BoneId::Spine, BoneId::Chest, BoneId::Head, BoneId::LeftUpperArm,
@@ -69,7 +75,7 @@ TEST(HumanoidDefaults, RecordsValidate) {
 }
 
 TEST(HumanoidRig, ValidateNamesEachProblem) {
-    HumanoidRig rig = HumanoidDefaults::Rig();
+    HumanoidRig rig = *HumanoidAssets::Shipped().rig;
     rig.bones[1].parent = BoneId::Tail;  // not in the rig
     rig.bones[2].mass = 0;
     rig.bones.push_back(rig.bones[3]);  // same id and name again
@@ -79,14 +85,14 @@ TEST(HumanoidRig, ValidateNamesEachProblem) {
     EXPECT_TRUE(capture.Contains("rig.json"));
 }
 
-TEST_F(StockHumanoid, RestPoseStandsOnTheGround) {
+TEST_F(ShippedHumanoid, RestPoseStandsOnTheGround) {
     h.Step();  // "idle"
     EXPECT_EQ(animator->GetCurrentStateName(0), "idle");
     EXPECT_NEAR(At(BoneId::LeftFoot).y, 0.07f, 0.02f);
     EXPECT_GT(At(BoneId::Head).y, 1.5f);
 }
 
-TEST_F(StockHumanoid, EveryGameAnimNamePlaysAState) {
+TEST_F(ShippedHumanoid, EveryGameAnimNamePlaysAState) {
     EXPECT_EQ(std::size(kGameAnimNames), 130u);
     LogCapture capture;
     for (const char* name : kGameAnimNames) {
@@ -103,7 +109,7 @@ TEST_F(StockHumanoid, EveryGameAnimNamePlaysAState) {
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
-TEST_F(StockHumanoid, SeveralPosturesCanBeToldApart) {
+TEST_F(ShippedHumanoid, SeveralPosturesCanBeToldApart) {
     const char* looks[] = {"StandIdle", "ChairSitting", "Victory", "Laying", "Kneeling", "PushUps", "Pointing",
                            "GroundSit", "Titanic1", "Squat1"};
     std::vector<std::vector<Vec3>> seen;
@@ -127,12 +133,11 @@ TEST_F(StockHumanoid, SeveralPosturesCanBeToldApart) {
     EXPECT_NEAR(At(BoneId::Hips).y, 0.5f, 0.05f);
 }
 
-TEST_F(StockHumanoid, ReactionLayerAtWeightOneShowsTheReactionPose) {
-    const int layer = animator->GetLayerIndex(HumanoidDefaults::kReactionLayer);
+TEST_F(ShippedHumanoid, ReactionLayerAtWeightOneShowsTheReactionPose) {
+    const int layer = animator->GetLayerIndex("ReactionLayer");
     ASSERT_GE(layer, 0);
     EXPECT_EQ(animator->GetCurrentStateName(layer), "Reaction");
-    const PoseLibrary library = HumanoidDefaults::Poses();
-    const Pose& reaction = *library.FindPose("Reaction");
+    const Pose& reaction = *HumanoidAssets::Shipped().poses->FindPose("Reaction");
     animator->Play("ChairSitting");
     h.Step();
     const Vec3 sittingHips = At(BoneId::Hips);
@@ -148,6 +153,65 @@ TEST_F(StockHumanoid, ReactionLayerAtWeightOneShowsTheReactionPose) {
     EXPECT_FALSE(Quat::ApproxEqual(bones.at(BoneId::Head)->localRotation(),
                                    Quat::Euler(reaction.Find(BoneId::Head)->euler), 1e-2f));
 }
+
+
+// A copy of the shipped files with one of them replaced, in a content folder of the test's own.
+class EditedHumanoid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(content.root() / "anim");
+        for (auto name : {HumanoidAssets::kRig, HumanoidAssets::kPoses, HumanoidAssets::kController}) {
+            const std::string file = std::string(name) + ".json";
+            std::filesystem::copy_file(Resources::DefaultContentRoot() / file, content.root() / file);
+        }
+    }
+    TempContent content;
+};
+
+TEST_F(EditedHumanoid, ReadsWhatTheFilesSayNow) {
+    content.Overwrite("anim/HumanoidController.json", R"({"type": "AnimatorController", "name": "Edited",
+        "poses": "anim/HumanoidPoses",
+        "layers": [{"name": "Base Layer", "defaultState": "Wave", "states": [{"name": "Wave", "motion": "Wave"}]}]})");
+    LogCapture capture;
+    const HumanoidAssets::Humanoid edited = HumanoidAssets::Read(content.root());
+    ASSERT_TRUE(edited) << ::testing::PrintToString(capture.Lines(LogLevel::Error));
+    EXPECT_EQ(edited.controller->name, "Edited");
+    ASSERT_EQ(edited.controller->layers.size(), 1u);
+    EXPECT_EQ(edited.controller->layers[0].states[0].motion, "Wave");
+    EXPECT_EQ(edited.rig->bones.size(), HumanoidAssets::Shipped().rig->bones.size());
+}
+
+struct BrokenFile {
+    const char* file;
+    const char* text;
+    const char* where;  // what the one error line must name
+};
+
+class BrokenHumanoid : public EditedHumanoid, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenHumanoid, IsNoneWithOneLineNamingTheFile) {
+    const BrokenFile& broken = GetParam();
+    if (broken.text) content.Overwrite(broken.file, broken.text);
+    else content.Remove(broken.file);
+    LogCapture capture;
+    EXPECT_FALSE(HumanoidAssets::Read(content.root()));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains(broken.where)) << broken.where;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenHumanoid,
+    ::testing::Values(BrokenFile{"anim/HumanoidRig.json", nullptr, "anim/HumanoidRig.json"},
+                      BrokenFile{"anim/HumanoidPoses.json", "{\"type\": \"PoseLibrary\", ", "anim/HumanoidPoses.json"},
+                      BrokenFile{"anim/HumanoidRig.json", R"({"type": "PoseLibrary"})", "anim/HumanoidRig.json"},
+                      BrokenFile{"anim/HumanoidController.json",
+                                 R"({"type": "AnimatorController", "poses": "anim/HumanoidPoses", "layers": 3})",
+                                 "/layers"},
+                      BrokenFile{"anim/HumanoidController.json",
+                                 R"({"type": "AnimatorController", "poses": "anim/HumanoidPoses",
+                                     "layers": [{"name": "Base Layer", "defaultState": "Moonwalk",
+                                                 "states": [{"name": "Moonwalk", "motion": "NoSuchPose"}]}]})",
+                                 "NoSuchPose"}));
 
 }  // namespace
 }  // namespace engine
