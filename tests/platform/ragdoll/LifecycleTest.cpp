@@ -87,6 +87,22 @@ TEST(Lifecycle, ARagdollWithoutARigStaysInertAndSaysSoOnce) {
     s.Steps(3);
 }
 
+// The builder keeps no humanoid of its own: each part missing is one error and nothing built.
+TEST(Lifecycle, BuilderWithoutARigPosesOrControllerMakesNothing) {
+    RagdollScene s;
+    for (int missing = 0; missing < 3; ++missing) {
+        RagdollCharacterBuilder::Options options;
+        options.rig = missing == 0 ? nullptr : HumanoidAssets::Shipped().rig;
+        options.poses = missing == 1 ? nullptr : HumanoidAssets::Shipped().poses;
+        options.controller = missing == 2 ? nullptr : HumanoidAssets::Shipped().controller;
+        LogCapture capture;
+        const RagdollCharacter made = RagdollCharacterBuilder::Build(s.h.world(), options);
+        EXPECT_EQ(made.root, nullptr) << "missing part " << missing;
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "missing part " << missing;
+    }
+    EXPECT_EQ(s.h.world().Find("Character"), nullptr);
+}
+
 TEST(Lifecycle, ASkeletonWithoutTheRigsBonesIsAnError) {
     RagdollScene s;
     GameObject* root = s.h.Create("Empty");
