@@ -227,7 +227,12 @@ void Animator::ApplyPose(const SampledPose& pose) {
     for (const Bone& b : bones_) {
         if (!b.owner) continue;
         const int slot = SampledPose::Slot(b.id);
-        if (pose.driven[slot]) b.node->SetLocalRotation(b.restRotation * pose.rotation[slot]);
+        // A bone written with the rotation it already has would still count as moved, and its
+        // whole branch would be worked out again downstream.
+        if (pose.driven[slot]) {
+            const Quat turn = b.restRotation * pose.rotation[slot];
+            if (!(turn.Normalized() == b.node->localRotation())) b.node->SetLocalRotation(turn);
+        }
         if (b.id == BoneId::Hips && pose.drivesHips) b.node->SetLocalPosition(b.restPosition + pose.hipsOffset);
     }
 }
