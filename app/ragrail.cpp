@@ -34,6 +34,7 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     game.weapon = options.weapon;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
+    game.level = options.level;
     return game;
 }
 
@@ -64,6 +65,7 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.weapon = options.weapon;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
+    game.level = options.level;
     game.desktop = desktop;
     const int code = DesktopGame::Run(game);
     if (code == 2) std::fprintf(stderr, "%s", Usage().c_str());

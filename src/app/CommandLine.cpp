@@ -82,6 +82,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 if (!cl.weapon || *cl.weapon == WeaponType::None)
                     cl.error = "--weapon needs one of " + WeaponNames() + " (exact letters), got '" + *v + "'";
             }
+        } else if (arg == "--level") {
+            if (auto* v = value()) {
+                cl.level = engine::EnumParse<LevelName>(*v);
+                if (!cl.level) cl.error = "--level needs a level name such as Level1 or BusStop (exact letters), got '" + *v + "'";
+            }
         } else {
             cl.error = "unknown option '" + arg + "'";
         }
@@ -107,9 +112,9 @@ void CommandLine::CheckCombination(const std::vector<std::string>& given) {
 }
 
 std::string CommandLine::Usage() {
-    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--data-dir DIR] [--content DIR]\n"
-           "               [window options]\n"
-           "       ragrail --headless [--autoplay] [--levels N] [--seed S] [--weapon NAME]\n"
+    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--level NAME] [--data-dir DIR]\n"
+           "               [--content DIR] [window options]\n"
+           "       ragrail --headless [--autoplay] [--levels N] [--seed S] [--weapon NAME] [--level NAME]\n"
            "               [--data-dir DIR] [--content DIR] [--seconds N]\n"
            "  Without --headless the game opens a window where a display is available (the mouse is\n"
            "  the finger) and otherwise plays itself headless for three levels.\n"
@@ -123,6 +128,7 @@ std::string CommandLine::Usage() {
            "  --levels N      levels headless autoplay completes before it stops (default 3)\n"
            "  --weapon NAME   store NAME as the equipped weapon first: CandyRope, SpiderRope,\n"
            "                  ElectricGun or Plunger (the rope weapons autoplay can use)\n"
+           "  --level NAME    start at that level of the list (stored as the progress before the scene)\n"
            "  --content DIR   the content folder (default: the repository's content/)\n"
            "  --help          this text\n";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/LevelName.h"
 #include "weapons/WeaponType.h"
 
 // The options of the ragrail executable. Parse never exits: it reports what was wrong and the
@@ -24,6 +25,7 @@ struct CommandLine {
     bool heldDrag = false;              // window: a finger grabs a character and keeps the stick out
     int levels = 3;                     // levels autoplay completes before it stops (headless)
     std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
+    std::optional<LevelName> level;     // play starts at the first entry of the level list naming it
 
     std::string error;  // empty when the options were good
 

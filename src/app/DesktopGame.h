@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/desktop/DesktopOptions.h"
+#include "game/LevelName.h"
 #include "weapons/WeaponType.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ public:
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
+        std::optional<LevelName> level;  // start at this level of the list
         engine::DesktopOptions desktop;  // window, screenshot, frames, report, vsync
 
         // For tests and tools: called before each frame after the scripted finger has moved, and

@@ -124,7 +124,7 @@ std::string Summary(const HeadlessGame::Result& r) {
 HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) {
     Result result;
     {
-        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir});
+        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.level});
         if (!session.ok()) {
             say("ragrail: " + session.error());
             result.exitCode = 2;

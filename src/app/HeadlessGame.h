@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/LevelReport.h"
+#include "game/LevelName.h"
 #include "weapons/WeaponType.h"
 
 // The game without a window: the gameplay scene over the persistent store and the analytics
@@ -27,6 +28,7 @@ public:
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
+        std::optional<LevelName> level;    // start at this level of the list
         float levelTimeout = kLevelTimeoutSeconds;
     };
 
