@@ -29,6 +29,7 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     HeadlessGame::Options game;
     game.autoplay = options.autoplay;
     game.levels = options.levels;
+    game.checkFraming = options.checkFraming;
     game.seconds = options.seconds;
     game.seed = options.seed;
     game.weapon = options.weapon;

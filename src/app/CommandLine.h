@@ -23,6 +23,7 @@ struct CommandLine {
     bool headless = false;
     bool autoplay = false;              // a scripted finger plays, headless or in the window
     bool heldDrag = false;              // window: a finger grabs a character and keeps the stick out
+    bool checkFraming = false;          // headless autoplay: judge how every stop shows its stage
     int levels = 3;                     // levels autoplay completes before it stops (headless)
     std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
     std::optional<LevelName> level;     // play starts at the first entry of the level list naming it

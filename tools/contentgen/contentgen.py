@@ -439,8 +439,8 @@ def lateral_slots(count):
         return [((i - (count - 1) / 2) * spacing, CHAR_DISTANCE) for i in range(count)]
     front = (count + 1) // 2
     back = count - front
-    slots = [((i - (front - 1) / 2) * 0.78, CHAR_DISTANCE - 0.3) for i in range(front)]
-    slots += [((i - (back - 1) / 2) * 0.78, CHAR_DISTANCE + 1.6) for i in range(back)]
+    slots = [((i - (front - 1) / 2) * 0.72, CHAR_DISTANCE + 0.8) for i in range(front)]
+    slots += [((i - (back - 1) / 2) * 0.72, CHAR_DISTANCE + 2.4) for i in range(back)]
     return slots
 
 
