@@ -15,8 +15,9 @@ class World;
 
 // The 3D part of a frame as one camera sees it: the sky, every enabled mesh and skinned mesh
 // in its material's colour under one directional light (the object named "Directional
-// Light", shining along its forward, else a default from above), line renderers as strips
-// facing the camera, and particles as round billboards.
+// Light", shining along its forward, else a default from above) that casts shadows from a
+// depth map of the ground around the view, line renderers as strips facing the camera, and
+// particles as round billboards.
 class SceneDrawer {
 public:
     static constexpr const char* kLightName = "Directional Light";
@@ -38,8 +39,11 @@ private:
         Matrix4x4 model;
         Color color;
         float distance;
+        int surface = 0;  // 0 plain, 1 paved ground, 2 face plate
     };
 
+    void MakeShadowMap();
+    void DrawShadowMap(const Camera& camera, Vec3 light);
     void DrawSky(const Camera* camera);
     void CollectMeshes(World& world, Vec3 eye, DrawStats& stats);
     void CollectSkinned(World& world, Vec3 eye, DrawStats& stats);
@@ -48,11 +52,14 @@ private:
     void DrawParticles(World& world, const Camera& camera, const Matrix4x4& viewProjection, DrawStats& stats);
 
     GlBatch& batch_;
-    std::unique_ptr<GlProgram> lit_;
+    std::unique_ptr<GlProgram> lit_, depth_;
     GlMeshCache meshes_;
     Mesh baked_;
     std::vector<Solid> opaque_, transparent_;
     unsigned particleTexture_ = 0;
+    unsigned shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    bool shadows_ = false;
+    Matrix4x4 lightViewProjection_ = Matrix4x4::Identity();
     bool warnedNoCamera_ = false;
 };
 
