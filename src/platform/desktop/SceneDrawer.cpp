@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/desktop/EmojiTextures.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/World.h"
@@ -199,6 +200,7 @@ std::unique_ptr<SceneDrawer> SceneDrawer::Create(GlBatch& batch) {
     d->lit_ = std::move(lit);
     d->depth_ = std::move(depth);
     d->particleTexture_ = MakeParticleTexture();
+    d->emojis_ = std::make_unique<EmojiTextures>();
     d->MakeShadowMap();
     return d;
 }
@@ -431,6 +433,9 @@ void SceneDrawer::DrawParticles(World& world, const Camera& camera, const Matrix
     for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
         if (!system->isActiveAndEnabled()) continue;
         const Color tint = MaterialColor(system->material);
+        const std::string texture = system->material ? system->material->mainTexture() : std::string();
+        const unsigned emoji = texture.starts_with(EmojiTextures::kPrefix) ? emojis_->Texture(texture) : 0;
+        batch_.SetTexture(emoji ? emoji : particleTexture_, emoji != 0);
         for (const Particle& p : system->particles()) {
             const Vec3 c = system->WorldPosition(p);
             const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);

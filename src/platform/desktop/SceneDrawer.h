@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/desktop/DrawStats.h"
+#include "platform/desktop/EmojiTextures.h"
 #include "platform/desktop/GlBatch.h"
 #include "platform/desktop/GlMeshCache.h"
 #include "platform/desktop/GlProgram.h"
@@ -17,7 +18,7 @@ class World;
 // in its material's colour under one directional light (the object named "Directional
 // Light", shining along its forward, else a default from above) that casts shadows from a
 // depth map of the ground around the view, line renderers as strips facing the camera, and
-// particles as round billboards.
+// particles as round billboards (or as the emoji their material's texture names).
 class SceneDrawer {
 public:
     static constexpr const char* kLightName = "Directional Light";
@@ -56,6 +57,7 @@ private:
     GlMeshCache meshes_;
     Mesh baked_;
     std::vector<Solid> opaque_, transparent_;
+    std::unique_ptr<EmojiTextures> emojis_;
     unsigned particleTexture_ = 0;
     unsigned shadowTexture_ = 0, shadowFramebuffer_ = 0;
     bool shadows_ = false;
