@@ -73,6 +73,10 @@ int DesktopGame::Run(const Options& options, const Say& say) {
         if (options.autoplay || options.heldDrag) desktop.installPointer = false;
         desktop.onStart = [&play](engine::Engine& e) { play.Start(e); };
         desktop.beforeFrame = [&play](engine::Engine& e, int frame) { play.BeforeFrame(e, frame); };
+        if (options.afterDraw)
+            desktop.afterDraw = [&play, &options](engine::Engine& e, int frame) {
+                if (play.started()) options.afterDraw(e, frame);
+            };
         code = engine::DesktopApp::Run(engine, desktop);
         if (code == 0 && !play.started()) code = 1;
         if (options.afterRun) options.afterRun(engine);

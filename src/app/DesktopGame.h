@@ -34,6 +34,7 @@ public:
         // For tests and tools: called before each frame after the scripted finger has moved, and
         // once the window has closed while the scene still stands.
         std::function<void(engine::Engine&, int frame)> beforeFrame;
+        std::function<void(engine::Engine&, int frame)> afterDraw;  // drawn, before the swap
         std::function<void(engine::Engine&)> afterRun;
     };
 

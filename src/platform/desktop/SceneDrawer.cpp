@@ -319,6 +319,59 @@ void SceneDrawer::DrawSky(const Camera* camera) {
     batch_.Quad({-1, -1, 0}, {1, -1, 0}, {1, kSolidFrom, 0}, {-1, kSolidFrom, 0}, low, low, top, top);
     batch_.Quad({-1, kSolidFrom, 0}, {1, kSolidFrom, 0}, {1, 1, 0}, {-1, 1, 0}, top);
     batch_.Flush();
+    if (sky) DrawSkyFeatures(sky->shader, top);
+}
+
+// What the sky's shader names shows over its colour, in screen space: a sun, a low evening sun,
+// stars and a moon, cloud banks, or candy floss and sweets. Small enough that the sky still
+// reads as its own colour.
+void SceneDrawer::DrawSkyFeatures(const std::string& shader, Color top) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float aspect = viewport[3] > 0 ? static_cast<float>(viewport[2]) / static_cast<float>(viewport[3]) : 1;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    batch_.SetTexture(particleTexture_);
+    auto disc = [&](float x, float y, float radius, Color c, float stretch = 1) {
+        const float rx = radius * stretch / aspect, ry = radius;
+        batch_.Quad({x - rx, y - ry, 0}, {x + rx, y - ry, 0}, {x + rx, y + ry, 0}, {x - rx, y + ry, 0}, c);
+    };
+    auto hash = [](int i, int salt) {
+        uint32_t h = static_cast<uint32_t>(i) * 0x9E3779B9u + static_cast<uint32_t>(salt) * 0x85EBCA6Bu;
+        h ^= h >> 16;
+        h *= 0x7FEB352Du;
+        h ^= h >> 15;
+        h *= 0x846CA68Bu;
+        h ^= h >> 16;
+        return static_cast<float>(h % 10000u) / 10000.0f;
+    };
+    if (shader == "Skybox/Day") {
+        disc(0.55f, 0.62f, 0.16f, {1, 0.97f, 0.8f, 0.35f});
+        disc(0.55f, 0.62f, 0.08f, {1, 0.96f, 0.7f, 1});
+    } else if (shader == "Skybox/Dusk") {
+        disc(-0.35f, 0.02f, 0.3f, {1, 0.55f, 0.3f, 0.35f});
+        disc(-0.35f, 0.02f, 0.13f, {1, 0.42f, 0.2f, 1});
+    } else if (shader == "Skybox/Night") {
+        for (int i = 0; i < 90; ++i) {
+            const float size = 0.004f + 0.004f * hash(i, 3);
+            disc(hash(i, 1) * 2 - 1, hash(i, 2) * 1.25f - 0.25f, size, {1, 1, 0.9f, 0.6f + 0.4f * hash(i, 4)});
+        }
+        disc(-0.5f, 0.6f, 0.07f, {0.95f, 0.95f, 0.85f, 1});
+    } else if (shader == "Skybox/Overcast") {
+        const Color cloud = Color::Lerp(top, Color::white(), 0.5f);
+        for (int i = 0; i < 9; ++i)
+            disc(hash(i, 5) * 2.4f - 1.2f, 0.05f + 0.45f * hash(i, 6), 0.07f + 0.06f * hash(i, 7),
+                 {cloud.r, cloud.g, cloud.b, 0.8f}, 3.5f);
+    } else if (shader == "Skybox/Candy") {
+        for (int i = 0; i < 7; ++i)
+            disc(hash(i, 8) * 2.2f - 1.1f, 0.05f + 0.45f * hash(i, 9), 0.06f + 0.04f * hash(i, 10), {1, 0.93f, 0.97f, 0.85f},
+                 2.5f);
+        const Color sweets[] = {{0.95f, 0.3f, 0.45f, 1}, {0.45f, 0.8f, 0.95f, 1}, {1, 0.85f, 0.3f, 1}, {0.6f, 0.9f, 0.5f, 1}};
+        for (int i = 0; i < 8; ++i) disc(hash(i, 11) * 2 - 1, 0.1f + 0.45f * hash(i, 12), 0.015f, sweets[i % 4]);
+    }
+    batch_.Flush();
+    batch_.SetTexture(0);
+    glDisable(GL_BLEND);
 }
 
 void SceneDrawer::CollectMeshes(World& world, Vec3 eye, DrawStats& stats) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/DrawStats.h"
@@ -46,6 +47,7 @@ private:
     void MakeShadowMap();
     void DrawShadowMap(const Camera& camera, Vec3 light);
     void DrawSky(const Camera* camera);
+    void DrawSkyFeatures(const std::string& shader, Color top);
     void CollectMeshes(World& world, Vec3 eye, DrawStats& stats);
     void CollectSkinned(World& world, Vec3 eye, DrawStats& stats);
     void DrawSolids(const Matrix4x4& viewProjection, Vec3 eye, Vec3 light);
