@@ -67,6 +67,7 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     game.level = options.level;
+    game.watch = options.watch;
     game.desktop = desktop;
     const int code = DesktopGame::Run(game);
     if (code == 2) std::fprintf(stderr, "%s", Usage().c_str());

@@ -82,6 +82,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 if (!cl.weapon || *cl.weapon == WeaponType::None)
                     cl.error = "--weapon needs one of " + WeaponNames() + " (exact letters), got '" + *v + "'";
             }
+        } else if (arg == "--watch") {
+            cl.watch = true;
         } else if (arg == "--check-framing") {
             cl.checkFraming = true;
         } else if (arg == "--level") {
@@ -103,7 +105,9 @@ void CommandLine::CheckCombination(const std::vector<std::string>& given) {
             error = std::string(option) + " needs --headless: the window plays until it is closed (or --frames N)";
             return;
         }
-    if (heldDrag && headless)
+    if (watch && headless)
+        error = "--watch is for the window: it reloads the level a person is looking at";
+    else if (heldDrag && headless)
         error = "--drag is for the window; the headless game's finger is --autoplay";
     else if (heldDrag && autoplay)
         error = "--drag and --autoplay are two fingers; give one";
@@ -116,8 +120,8 @@ void CommandLine::CheckCombination(const std::vector<std::string>& given) {
 }
 
 std::string CommandLine::Usage() {
-    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--level NAME] [--data-dir DIR]\n"
-           "               [--content DIR] [window options]\n"
+    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--level NAME] [--watch]\n"
+           "               [--data-dir DIR] [--content DIR] [window options]\n"
            "       ragrail --headless [--autoplay [--check-framing]] [--levels N] [--seed S] [--weapon NAME]\n"
            "               [--level NAME] [--data-dir DIR] [--content DIR] [--seconds N]\n"
            "  Without --headless the game opens a window where a display is available (the mouse is\n"
@@ -135,6 +139,7 @@ std::string CommandLine::Usage() {
            "  --check-framing headless autoplay: report every character a stop does not show whole,\n"
            "                  in view and not behind a prop (exit status 1 when there is one)\n"
            "  --level NAME    start at that level of the list (stored as the progress before the scene)\n"
+           "  --watch         window: reload the level in play whenever its template file is saved\n"
            "  --content DIR   the content folder (default: the repository's content/)\n"
            "  --help          this text\n";
 }

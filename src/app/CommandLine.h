@@ -27,6 +27,7 @@ struct CommandLine {
     int levels = 3;                     // levels autoplay completes before it stops (headless)
     std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
     std::optional<LevelName> level;     // play starts at the first entry of the level list naming it
+    bool watch = false;                 // window: reload the level in play when its file changes
 
     std::string error;  // empty when the options were good
 

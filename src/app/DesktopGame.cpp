@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/HeldDrag.h"
 #include "app/LevelRecorder.h"
+#include "app/LevelWatcher.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/input/InputSystem.h"
@@ -32,12 +33,14 @@ public:
         started_ = true;
         if (options_.heldDrag) heldDrag_.emplace(engine::ScriptedPointer::Install(), options_.seed);
         else if (options_.autoplay) autoplay_.emplace(engine::ScriptedPointer::Install(), options_.seed);
+        if (options_.watch) watcher_.emplace();
     }
 
     void BeforeFrame(engine::Engine& engine, int frame) {
         if (!started_) return;
         recorder_.AfterFrame();  // what the previous frame did
         for (; reported_ < recorder_.reports().size(); ++reported_) say_(recorder_.reports()[reported_].Line());
+        if (watcher_) watcher_->BeforeFrame();
         if (autoplay_) autoplay_->BeforeFrame();
         if (heldDrag_) heldDrag_->BeforeFrame(engine.GetSystem<engine::InputSystem>().position());
         if (options_.beforeFrame) options_.beforeFrame(engine, frame);
@@ -54,6 +57,7 @@ private:
     size_t reported_ = 0;
     std::optional<Autoplay> autoplay_;
     std::optional<HeldDrag> heldDrag_;
+    std::optional<LevelWatcher> watcher_;
 };
 
 }  // namespace

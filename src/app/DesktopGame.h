@@ -29,6 +29,7 @@ public:
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
         std::optional<LevelName> level;  // start at this level of the list
+        bool watch = false;              // reload the level in play when its template file changes
         engine::DesktopOptions desktop;  // window, screenshot, frames, report, vsync
 
         // For tests and tools: called before each frame after the scripted finger has moved, and

@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineBadOptions,
                                            BadCase{{"--headless", "--levels", "2"}, "--levels needs --autoplay"},
                                            BadCase{{"--headless", "--level", "busstop"}, "got 'busstop'"},
                                            BadCase{{"--level"}, "--level needs a value"},
+                                           BadCase{{"--headless", "--watch"}, "--watch is for the window"},
                                            BadCase{{"--check-framing"}, "--check-framing needs --headless --autoplay"},
                                            BadCase{{"--headless", "--check-framing"}, "--check-framing needs"},
                                            BadCase{{"--headless", "--autoplay", "--seconds", "3"},
@@ -84,7 +85,10 @@ TEST(CommandLine, HeadlessAutoplayOptionsAreRead) {
     EXPECT_TRUE(from.error.empty()) << from.error;
     EXPECT_EQ(from.level, LevelName::BusStop);
     EXPECT_TRUE(from.checkFraming);
-    EXPECT_EQ(CommandLine::Parse({"--level", "Level7"}).level, LevelName::Level7) << "the window starts there too";
+    const CommandLine window = CommandLine::Parse({"--level", "Level7", "--watch"});
+    EXPECT_TRUE(window.error.empty()) << window.error;
+    EXPECT_EQ(window.level, LevelName::Level7) << "the window starts there too";
+    EXPECT_TRUE(window.watch);
 }
 
 TEST(CommandLine, HeadlessDefaultsPlayThreeLevelsWithTheStoredWeapon) {
@@ -98,7 +102,7 @@ TEST(CommandLine, HeadlessDefaultsPlayThreeLevelsWithTheStoredWeapon) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--data-dir", "--seconds", "--seed", "--headless", "--autoplay", "--levels", "--weapon",
-                               "--content", "--drag", "--help", "--level", "--check-framing"})
+                               "--content", "--drag", "--help", "--level", "--check-framing", "--watch"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
