@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/WeaponType.h"
 #include "game/LevelName.h"
-#include "weapons/WeaponType.h"
 
 // The options of the ragrail executable. Parse never exits: it reports what was wrong and the
 // caller prints the usage.

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/DesktopGame.h"
-#include "game/GameContent.h"
+#include "gamecontent/GameContent.h"
 #include "game/GameManager.h"
 #include "game/LevelsData.h"
 #include "platform/content/ComponentRegistry.h"

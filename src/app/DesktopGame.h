@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/DesktopOptions.h"
+#include "common/WeaponType.h"
 #include "game/LevelName.h"
-#include "weapons/WeaponType.h"
+#include "platform/desktop/DesktopOptions.h"
 
 namespace engine {
 class Engine;

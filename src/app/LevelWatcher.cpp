@@ -5,7 +5,7 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "platform/content/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

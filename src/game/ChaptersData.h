@@ -5,7 +5,7 @@
 #include "game/LevelName.h"
 #include "game/LevelsData.h"
 #include "platform/content/AssetRef.h"
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 
 // Authored chapter records (asset "ChaptersData"). The game keeps them as content but never
 // reads them: the chapter panel is driven by weapons.
