@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -63,6 +64,8 @@ struct FramingCase {
     std::string from, to;  // in levels/Level1.json
     const char* expected;  // regex over the framing line of Guy1
 };
+
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.what; }
 
 class StageFramingFaults : public ::testing::TestWithParam<FramingCase> {};
 

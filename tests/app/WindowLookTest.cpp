@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,8 @@ struct Themed {
     LevelName level;
     const char* part;  // the scenery that makes the theme
 };
+
+void PrintTo(const Themed& t, std::ostream* os) { *os << LevelNameToString(t.level) << " " << t.part; }
 
 class WindowGameThemedLevel : public testing::TestWithParam<Themed> {};
 
