@@ -40,7 +40,8 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
-    vLight = uLightViewProjection * world;
+    // Looked up a little off the surface, so a surface does not shadow itself in stripes.
+    vLight = uLightViewProjection * (world + vec4(normalize(vNormal) * 0.05, 0.0));
     gl_Position = uViewProjection * world;
 }
 )";
@@ -68,7 +69,11 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 
 float Lit(float facing) {
     if (uShadows == 0 || facing <= 0.0) return 1.0;
@@ -133,7 +138,7 @@ void main() {}
 // Warm white at 0.85, as a sun over the ambient sky light.
 constexpr Color kLightColor{0.85f, 0.82f, 0.72f, 1};
 constexpr int kParticleTextureSide = 32;
-constexpr int kShadowMapSide = 1024;
+constexpr int kShadowMapSide = 512;
 constexpr float kShadowHalfExtent = 11;  // metres of ground around the middle of the view
 constexpr float kShadowDepth = 60;       // metres along the sun's rays the map covers
 constexpr float kShadowAhead = 8;        // metres ahead of the eye: where the view's middle lies
@@ -433,6 +438,8 @@ void SceneDrawer::DrawSolids(const Matrix4x4& viewProjection, Vec3 eye, Vec3 lig
         lit_->Set("uColor", s.color);
         s.mesh->Draw();
     };
+    // Nearest first: what stands in front hides the ground behind it before that is shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Solid& a, const Solid& b) { return a.distance < b.distance; });
     for (const Solid& s : opaque_) draw(s);
     if (transparent_.empty()) return;
     std::stable_sort(transparent_.begin(), transparent_.end(),
