@@ -31,6 +31,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ struct Look {
     int shadowsJudged = 0, shadowsDark = 0;  // ground under a character's chest, against the ground beside it
     std::vector<Box> emojis;     // the billboards of emojis in the air
     int deaths = 0;
+    std::string skyShader;
+    Color sky;
 };
 
 struct LookRun {
@@ -160,6 +163,7 @@ Look RunLook(const LookRun& run) {
     };
     options.afterRun = [&](engine::Engine&) {
         look.png = Png::Load(file);
+        if (const auto sky = engine::RenderSettings::skybox()) look.skyShader = sky->shader, look.sky = sky->color;
         const engine::Camera* camera = engine::Camera::main();
         if (!camera || look.png.rgb.empty()) return;
         if (!seen.part.empty()) look.part = ScreenBox(*camera, seen.part, look.png.width, look.png.height);
@@ -227,6 +231,47 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowGameThemedLevel,
                                          Themed{LevelName::KingThrone, "Crown"}, Themed{LevelName::Proposal, "HeartL"},
                                          Themed{LevelName::WashingMachine, "DoorGlass"}),
                          [](const testing::TestParamInfo<Themed>& info) { return LevelNameToString(info.param.level); });
+
+struct SkyCase {
+    LevelName level;
+    const char* shader;
+    Color feature;  // the solid middle of its sun, moon, clouds or candy floss, over the sky colour
+    float alpha;
+};
+
+void PrintTo(const SkyCase& c, std::ostream* os) { *os << c.shader; }
+
+class WindowGameSky : public testing::TestWithParam<SkyCase> {};
+
+// Each sky type is its own picture: its colour over most of the top of the view, and its
+// feature drawn in it.
+TEST_P(WindowGameSky, ShowsItsColourAndItsFeature) {
+    if (NeedsDisplay()) GTEST_SKIP() << "no display: app.window_xvfb runs this under xvfb-run";
+    const Look look = RunLook({GetParam().level, false, 10, ""});
+    ASSERT_EQ(look.exitCode, 0);
+    ASSERT_FALSE(look.png.rgb.empty());
+    ASSERT_EQ(look.skyShader, GetParam().shader);
+    const Color feature = Color::Lerp(look.sky, GetParam().feature, GetParam().alpha);
+    int sky = 0, featured = 0, looked = 0;
+    for (int y = 0; y < look.png.height * 3 / 10; ++y)
+        for (int x = 0; x < look.png.width; ++x, ++looked) {
+            const Rgb p = look.png.At(x, y);
+            if (OnSkyRamp(p, look.sky)) ++sky;
+            if (Distance(p, feature) <= 10) ++featured;
+        }
+    EXPECT_GT(sky * 2, looked) << "the top of the view is mostly the sky's colour";
+    EXPECT_GT(featured, 150) << "pixels of the sky's feature";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowGameSky,
+                         testing::Values(SkyCase{LevelName::Level1, "Skybox/Day", {1, 0.96f, 0.7f, 1}, 1},
+                                         SkyCase{LevelName::Level2, "Skybox/Dusk", {1, 0.42f, 0.2f, 1}, 1},
+                                         SkyCase{LevelName::Level3, "Skybox/Night", {0.95f, 0.95f, 0.85f, 1}, 1},
+                                         SkyCase{LevelName::Level4, "Skybox/Overcast", {1, 1, 1, 1}, 0.4f},
+                                         SkyCase{LevelName::Level5, "Skybox/Candy", {1, 0.93f, 0.97f, 1}, 0.85f}),
+                         [](const testing::TestParamInfo<SkyCase>& info) {
+                             return std::string(info.param.shader).substr(7);
+                         });
 
 // A stage being fought: the standing characters' shadows darken the ground behind them, and
 // the dead have emoji glyphs over them (colourful, with dark features, not the plain disc).

@@ -354,8 +354,8 @@ void SceneDrawer::DrawSkyFeatures(const std::string& shader, Color top) {
         disc(0.55f, 0.62f, 0.16f, {1, 0.97f, 0.8f, 0.35f});
         disc(0.55f, 0.62f, 0.08f, {1, 0.96f, 0.7f, 1});
     } else if (shader == "Skybox/Dusk") {
-        disc(-0.35f, 0.02f, 0.3f, {1, 0.55f, 0.3f, 0.35f});
-        disc(-0.35f, 0.02f, 0.13f, {1, 0.42f, 0.2f, 1});
+        disc(-0.35f, 0.45f, 0.3f, {1, 0.55f, 0.3f, 0.35f});
+        disc(-0.35f, 0.45f, 0.13f, {1, 0.42f, 0.2f, 1});
     } else if (shader == "Skybox/Night") {
         for (int i = 0; i < 90; ++i) {
             const float size = 0.004f + 0.004f * hash(i, 3);
