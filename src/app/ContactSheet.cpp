@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "app/DesktopGame.h"
-#include "gamecontent/GameContent.h"
 #include "game/GameManager.h"
 #include "game/LevelsData.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
@@ -143,10 +143,9 @@ int ContactSheet::Run(const Options& options, const Say& say) {
         if (index > 0 && GameManager::Instance) GameManager::Instance->LoadLevel(sheet.entries[static_cast<size_t>(index)]);
         ShowName(engine.world(), sheet.names[static_cast<size_t>(index)]);
     };
-    game.afterDraw = [&](engine::Engine& engine, int frame) {
+    game.afterDraw = [&](engine::Engine&, int frame) {
         const int index = frame / settle;
         if (frame % settle != settle - 1 || index >= count) return;
-        (void)engine;
         const engine::RgbImage shot = engine::Screenshot::CaptureBackBuffer(
             {options.cellWidth * 2, options.cellHeight * 2});
         PlaceInCell(shot, sheet.image, (index % columns) * options.cellWidth, (index / columns) * options.cellHeight,
