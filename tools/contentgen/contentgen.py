@@ -52,7 +52,7 @@ BONE_PROPS = [
 
 # Colours the scenery and the looks use beyond the stock ones.
 MATERIALS = {
-    "White": "#F4F4F0", "Grey": "#8C9097", "DarkGrey": "#44474D", "Brown": "#8A5A36", "Wood": "#B98A57",
+    "White": "#F4F4F0", "Grey": "#8C9097", "DarkGrey": "#44474D", "Brown": "#7A4A24", "Wood": "#B98A57",
     "Orange": "#F28C28", "Pink": "#F59AC0", "Purple": "#7D4CC2", "Water": "#4FB3E8", "Leaf": "#3E8E3A",
     "Gold": "#E9B949", "Cream": "#F3E6C8", "Hair": "#3B2A1E", "GreyHair": "#C9C9C9", "Carpet": "#B3122E",
     "Asphalt": "#5A5D63", "Grass": "#6FAE4B", "Sand": "#E3CC8F", "Glass": "#BFE3F2",
