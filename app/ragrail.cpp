@@ -35,11 +35,13 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     HeadlessGame::Options game;
     game.autoplay = options.autoplay;
     game.levels = options.levels;
+    game.checkFraming = options.checkFraming;
     game.seconds = options.seconds;
     game.seed = options.seed;
     game.weapon = options.weapon;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
+    game.level = options.level;
     return game;
 }
 
@@ -70,6 +72,8 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.weapon = options.weapon;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
+    game.level = options.level;
+    game.watch = options.watch;
     game.desktop = desktop;
     const int code = DesktopGame::Run(game);
     if (code == 2) std::fprintf(stderr, "%s", Usage().c_str());
