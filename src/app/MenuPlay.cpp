@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "ui/UIManager.h"
+#include "common/UserPrefs.h"
 #include "platform/ui/Text.h"
 #include "ui/CashManager.h"
 #include "ui/ChapterItem.h"
@@ -143,7 +144,9 @@ std::optional<engine::Vec2> MenuPlay::ShopChoice(const UI_Shop& shop) {
 
 bool MenuPlay::VisitSettings() {
     if (visitedSettings_) return false;
-    if (!AtAStop()) return false;
+    // After the run's first completed level, so a short run plays before it looks around.
+    if (startProgress_ < 0) startProgress_ = UserPrefs::LevelsPlayed();
+    if (UserPrefs::LevelsPlayed() <= startProgress_ || !AtAStop()) return false;
     const auto at = hud_ ? Where(hud_->settingsBtn.get()) : std::nullopt;
     if (!at) return false;
     visitedSettings_ = true;

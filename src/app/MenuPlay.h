@@ -13,7 +13,7 @@ class UI_HudMain;
 class UI_Shop;
 
 // How the autoplay's finger gets through the menus, as a player would: it waits while the
-// HUD's level-complete sequence runs, taps the settings button once per run at the first stop and
+// HUD's level-complete sequence runs, taps the settings button once per run (at a stop after its first completed level) and
 // closes the panel again, and taps what any other open panel needs to go on (the chapter in hand
 // on the chapter panel, close, or the plain claim). Once per run, when the counter shows enough
 // for the cheapest locked weapon the shop showed, it opens the shop and buys the first entry
@@ -49,6 +49,7 @@ private:
     int settle_ = 0;
     bool visitedSettings_ = false;
     bool bought_ = false;
+    int startProgress_ = -1;  // the progress when the finger first looked
     int cheapestLocked_ = 0;  // the lowest price of a locked weapon the shop showed last
     int taps_ = 0;
 };
