@@ -33,7 +33,7 @@ void CashManager::OpenCashPanel() {
 }
 
 void CashManager::PopCash(int amount, engine::SceneNode* /*pos*/) {
-    UserPrefs::SettotalCash(UserPrefs::totalCash() + amount);
+    UserPrefs::AddCash(amount);
     UpdateCash();
 }
 
