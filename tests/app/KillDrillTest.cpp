@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -77,8 +78,12 @@ TEST(KillDrill, EveryKillLeavesSoundDatabasesAndTheGameResumesFromWhatTheStoreCo
     fs::path data = dir / "data";
     fs::path out = dir / "out";
     std::mt19937 random(20261225);
-    // Up to about two levels' worth of wall time, so kills land in start-up, play and saving.
-    std::uniform_int_distribution<int> moment(0, 400);
+    // Up to about two levels' worth of wall time (slower builds, such as a sanitizer's, take
+    // longer), so kills land in start-up, play and saving.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(GameProcess::Play({"--headless", "--autoplay", "--levels", "1", "--data-dir", (dir / "timing").string()}).exitCode, 0);
+    const auto oneLevel = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::uniform_int_distribution<int> moment(0, std::max(400, static_cast<int>(oneLevel.count()) * 5 / 2));
     int counted = 0;
     int levelsSeen = 0;
     const int kills = Kills();
