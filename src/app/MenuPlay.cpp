@@ -110,6 +110,7 @@ bool MenuPlay::AtAStop() {
 
 bool MenuPlay::VisitShop() {
     if (bought_ || !AtAStop() || !hud_ || !CashManager::Instance || !CashManager::Instance->_cashTxt) return false;
+    if (ShopTutorial::isTutorialActive) return false;  // the hand will show the way
     // What the counter shows, as a player reads it.
     const int shown = std::atoi(CashManager::Instance->_cashTxt->text().c_str());
     if (shown < cheapestLocked_) return false;
