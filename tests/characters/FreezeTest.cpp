@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "support/CharacterFixture.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundsData.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/content/Resources.h"
 #include "characters/CharacterBreaker.h"
 #include "characters/CharacterFreeze.h"
 #include "characters/Destructible.h"
@@ -139,6 +145,35 @@ TEST_F(FreezeTest, WithoutASecondTouchTheStatueBreaksByItselfAndPaysNothing) {
     EXPECT_EQ(UserPrefs::totalCash(), 0);
     h.StepSeconds(3);
     EXPECT_EQ(watch.deaths.size(), 1u);
+}
+
+// The break sounds once; once broken, a late cut or the scheduled break does nothing more.
+TEST_F(FreezeTest, TheBreakSoundsIceOnceAndNothingAfterItRaisesAnything) {
+    Build([&] {
+        GameObject* root = h.Create("SoundManager");
+        auto* effects = h.Create("Effects", &root->transform())->AddComponent<AudioSource>();
+        auto* manager = root->AddComponent<SoundManager>();
+        manager->effectsOneShotSource = effects;
+        manager->soundsData = Resources::LoadAsset<SoundsData>("SoundsData");
+    });
+    auto iceBreaks = [&] {
+        int n = 0;
+        for (const auto& play : h.engine().GetSystem<AudioSystem>().recording()->PlaysOn("Effects")) n += play.clip == "Ice_break";
+        return n;
+    };
+    Freeze(a);
+    h.Step(2);
+    h.StepSeconds(1.6f);
+    ASSERT_TRUE(a.freeze->isDestroyed);
+    EXPECT_EQ(iceBreaks(), 1);
+    a.freeze->Destruct(a.c.node());
+    a.freeze->AutoDestruct();
+    EventManager::HitEvents::CharacterCut.Raise(a.c.node());
+    h.Step(2);
+    EXPECT_EQ(iceBreaks(), 1);
+    EXPECT_EQ(watch.deaths, std::vector<std::string>{"A"});
+    EXPECT_EQ(watch.cuts, (std::vector<std::string>{"A", "A"})) << "only the cut raised here, none from the statue";
+    EXPECT_EQ(CountNamed(world(), "Chunk"), MeshDestruction().chunkCount) << "no second set of pieces";
 }
 
 TEST_F(FreezeTest, ASecondTouchBreaksTheStatueAtOnceAndTheScheduledBreakNeverComes) {
