@@ -363,6 +363,45 @@ TEST_F(WhipPropTest, AQuickTapOnAGrabbablePropLetsItGoAtOnce) {
     EXPECT_FALSE(whip->dragging);
 }
 
+// Without the push on the drop the lift lets go of the character and leaves the whip where the
+// strike left it.
+TEST_F(WhipTest, WithoutTheDropPushTheLiftThrowsNothingAndTheStrikeStateStays) {
+    whip->addForceOnDrop = false;
+    Hold(OnScreen(BoneId::Chest), 2);
+    h.StepSeconds(0.2f);
+    ASSERT_TRUE(whip->dragging);
+    Lift();
+    EXPECT_FALSE(whip->dragging);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "hit");
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(guy.dead());
+}
+
+// A prop that can be pushed but not picked up is pushed at the strike, with the finger still
+// down, and the lash comes back as after a miss.
+TEST_F(WhipTest, AStrikeOnAPushOnlyPropPushesItOnceAndTheLashComesBack) {
+    GameObject* bin = nullptr;
+    Pushed* pushed = nullptr;
+    Build([&] {
+        bin = h.Create("Bin");
+        bin->tag = "Prop";
+        bin->transform().SetPosition({-1.2f, 0.4f, 0});
+        bin->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+        pushed = bin->AddComponent<Pushed>();
+    });
+    h.Step();
+    Hold(OnScreen(bin->transform().position()), 2);
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(pushed->pushes, 1);
+    EXPECT_FALSE(whip->draggingProp);
+    EXPECT_FALSE(whip->dragging);
+    h.StepSeconds(0.6f);
+    EXPECT_FALSE(stick->_isDeployed);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "idle");
+    Lift();
+    EXPECT_EQ(pushed->pushes, 1) << "the lift pushes nothing more";
+}
+
 // ---- slime gun ----
 
 class SlimeTest : public AimedWeaponsTest {
