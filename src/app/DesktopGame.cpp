@@ -74,7 +74,7 @@ int DesktopGame::Run(const Options& options, const Say& say) {
         desktop.onStart = [&play](engine::Engine& e) { play.Start(e); };
         desktop.beforeFrame = [&play](engine::Engine& e, int frame) { play.BeforeFrame(e, frame); };
         code = engine::DesktopApp::Run(engine, desktop);
-        if (code == 0 && !play.started()) code = 1;
+        if (code == 0 && !play.started()) code = session.badOption() ? 2 : 1;
         if (options.afterRun) options.afterRun(engine);
     }
     return code;

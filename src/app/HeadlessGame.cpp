@@ -136,7 +136,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
             if (!session.Start(engine)) {
                 result.stuck = session.error();
                 say("ragrail: " + result.stuck);
-                result.exitCode = 1;
+                result.exitCode = session.badOption() ? 2 : 1;
             } else {
                 Stepper stepper(engine, options, result, say);
                 stepper.Loop();
@@ -151,6 +151,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
         }
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
+    if (result.exitCode == 2) return result;  // a refused option: nothing was played
     say(Summary(result));
     return result;
 }
