@@ -2,6 +2,16 @@
 # configure, build, and then play or test.
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
+# SANITIZE=1: the same build and tests under AddressSanitizer and UndefinedBehaviorSanitizer, in
+# a build folder of their own; any finding stops the program, so the test that reached it fails.
+SANITIZE   ?=
+ifeq ($(SANITIZE),1)
+BUILD      := build-asan
+CMAKE_ARGS += -DRAGRAIL_SANITIZE=ON
+export ASAN_OPTIONS := detect_leaks=1:strict_string_checks=1
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+endif
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES   := build-essential cmake pkg-config git \
               libgtest-dev libgmock-dev libbenchmark-dev \
@@ -12,7 +22,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS  ?= 600
 PLAY_ARGS  ?=
 
-.PHONY: play test bench fuzz deps build configure clean
+.PHONY: play test test-sanitize bench fuzz deps build configure clean
 
 # With a display ($DISPLAY or $WAYLAND_DISPLAY set) the game opens its window, the mouse as the
 # finger (PLAY_ARGS=--autoplay lets it play itself there). Without one it plays itself headless
@@ -29,6 +39,9 @@ test: build
 	@# The window tests run on a software X server, where loading GL now and then fails for a
 	@# reason outside the game; a failed test runs once more, and fails the run if it fails again.
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+
+test-sanitize:
+	$(MAKE) test SANITIZE=1
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DRAGRAIL_BENCH=ON
@@ -49,10 +62,10 @@ deps:
 	  $(SUDO) apt-get update && $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; fi
 
 configure: deps
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz build-asan
