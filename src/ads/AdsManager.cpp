@@ -1,6 +1,6 @@
 #include "ads/AdsManager.h"
 
-#include "ads/GameKeys.h"
+#include "common/GameKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "app/MenuStandIn.h"
-#include "game/EventManager.h"
-#include "game/GameContent.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "game/Scenes.h"
-#include "game/UserPrefs.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneLoader.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 
 namespace engine {
 class Engine;

@@ -1,6 +1,6 @@
 #include "app/MenuStandIn.h"
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
 

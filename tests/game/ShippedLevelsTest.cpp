@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "game/GameFlowFixture.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
@@ -14,6 +13,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "support/GameFlowFixture.h"
 #include "ui/UIManager.h"
 
 using engine::GameObject;
