@@ -118,11 +118,13 @@ std::string CommandLine::Usage() {
            "  --seconds N     game seconds the headless game without autoplay runs (default 4)\n"
            "  --seed S        seed of the game's random numbers (default 1)\n"
            "  --headless      the game without a window: the gameplay scene, stepped in 1/60 s frames\n"
-           "  --autoplay      a scripted finger plays: it grabs a standing character, drags and lets go\n"
+           "  --autoplay      a scripted finger plays the equipped weapon as a player would: ropes and\n"
+           "                  whip grab a standing character, drag and let go; punch and slime gun aim\n"
+           "                  at one and release; the freezing hand holds on one, then touches the statue\n"
            "  --drag          window: a scripted finger grabs a character and holds it, the stick out\n"
            "  --levels N      levels headless autoplay completes before it stops (default 3)\n"
            "  --weapon NAME   store NAME as the equipped weapon first: CandyRope, SpiderRope,\n"
-           "                  ElectricGun or Plunger (the rope weapons autoplay can use)\n"
+           "                  ElectricGun, Plunger, Whip, Punch, SlimeGun or FreezingHand\n"
            "  --content DIR   the content folder (default: the repository's content/)\n"
            "  --help          this text\n";
 }
