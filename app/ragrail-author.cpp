@@ -5,6 +5,7 @@
 // error line, exit 1 (2 for bad usage), and no file is written. One subcommand per file in
 // app/author/; add its entry to kCommands.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -61,10 +62,7 @@ bool Write(const fs::path& to, const std::string& text, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("");
     if (args.front() == "-h" || args.front() == "--help") return Usage(""), 0;
     const AuthorCommand* command = nullptr;
@@ -96,4 +94,15 @@ int main(int argc, char** argv) {
     std::cout << changes.size() << " change" << (changes.size() == 1 ? "" : "s") << ", written to " << out.string()
               << "\n";
     return 0;
+}
+
+}  // namespace
+
+// A command meeting JSON it did not expect may throw; that is one error line, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return Fail(std::string("stopped: ") + e.what());
+    }
 }
