@@ -19,12 +19,12 @@ PACKAGES   := build-essential cmake pkg-config git \
               libgtest-dev libgmock-dev libbenchmark-dev \
               libsqlite3-dev nlohmann-json3-dev libbullet-dev \
               libsdl2-dev libsdl2-mixer-dev libglew-dev libgl-dev libgl1-mesa-dri libfreetype-dev \
-              libstb-dev fonts-noto-cjk xvfb xauth
+              libstb-dev fonts-noto-cjk fonts-noto-color-emoji xvfb xauth
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS  ?= 600
 PLAY_ARGS  ?=
 
-.PHONY: play test test-sanitize bench fuzz deps build configure clean
+.PHONY: play test test-sanitize bench fuzz deps build configure clean contact-sheet
 
 # With a display ($DISPLAY or $WAYLAND_DISPLAY set) the game opens its window, the mouse as the
 # finger (PLAY_ARGS=--autoplay lets it play itself there). Without one it plays itself headless
@@ -44,6 +44,16 @@ test: build
 
 test-sanitize:
 	$(MAKE) test SANITIZE=1
+
+# Every level's first stop in one picture, each named: $(BUILD)/contact-sheet.png (on a virtual
+# display when there is no real one).
+contact-sheet: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/app/ragrail-author contact-sheet --out $(BUILD)/contact-sheet.png; \
+	else \
+	  SDL_AUDIODRIVER=dummy xvfb-run -a -n 170 -s '-screen 0 1280x1280x24' \
+	    $(BUILD)/app/ragrail-author contact-sheet --out $(BUILD)/contact-sheet.png; \
+	fi
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DRAGRAIL_BENCH=ON

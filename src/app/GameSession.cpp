@@ -9,6 +9,7 @@
 #include "app/MenuStandIn.h"
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
+#include "game/LevelsData.h"
 #include "game/Scenes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
@@ -104,6 +105,7 @@ bool GameSession::Start(engine::Engine& engine) {
     engine.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
     GAManager::Instance()->InitGA();
     if (options_.weapon) UserPrefs::Instance->SetEquippedWeapon(*options_.weapon);
+    if (!StoreStartLevel()) return false;
     if (!engine::SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay))) {
         error_ = "the gameplay scene did not load";
         return false;
@@ -122,6 +124,24 @@ bool GameSession::WeaponHasGroup(engine::Engine& engine) {
              "it has " + NameList(*groups);
     badOption_ = true;
     return false;
+}
+
+// The game loads the level at the stored progress, so a start level is its list position.
+bool GameSession::StoreStartLevel() {
+    if (!options_.level) return true;
+    const std::string name = LevelNameToString(*options_.level);
+    const auto list = engine::Resources::LoadAsset<LevelsData>("LevelsData");
+    if (!list) {
+        error_ = "no level list \"LevelsData\" to start at level " + name;
+        return false;
+    }
+    const auto at = std::find(list->levels.begin(), list->levels.end(), *options_.level);
+    if (at == list->levels.end()) {
+        error_ = "the level " + name + " is not in the level list \"LevelsData\"";
+        return false;
+    }
+    UserPrefs::SetLevelsPlayed(static_cast<int>(at - list->levels.begin()));
+    return true;
 }
 
 void GameSession::ForgetRun() {

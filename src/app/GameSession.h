@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/WeaponType.h"
+#include "game/LevelName.h"
 
 namespace engine {
 class Engine;
@@ -25,6 +26,7 @@ public:
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
         std::optional<std::filesystem::path> dataDir;     // default: DataDirectory::Resolve
         std::optional<std::filesystem::path> contentDir;  // default: the content root as it is
+        std::optional<LevelName> level;  // stored as the progress of its first list entry
     };
 
     // Checks the folders; when they are good, points Resources at the content, forgets what an
@@ -45,7 +47,7 @@ public:
     // In the engine (made current): the game's content types, the analytics outbox in the data
     // directory, analytics started, the progress object, the chosen weapon stored, the gameplay
     // scene loaded and the menus' stand-in added. False, with error(), when the scene does not load
-    // or the chosen weapon has no group in it.
+    // or the chosen weapon has no group in it, or the level asked for is not in the level list.
     bool Start(engine::Engine& engine);
 
     // Statics of the game and the platform that would otherwise carry over into the next run of
@@ -54,6 +56,7 @@ public:
 
 private:
     bool WeaponHasGroup(engine::Engine& engine);
+    bool StoreStartLevel();
 
     Options options_;
     std::string error_;

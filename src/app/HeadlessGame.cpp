@@ -7,6 +7,7 @@
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/LevelRecorder.h"
+#include "app/StageFraming.h"
 #include "characters/CharacterStates.h"
 #include "common/UserPrefs.h"
 #include "game/GameManager.h"
@@ -51,12 +52,14 @@ private:
     bool Done() const;
     bool Stuck();
     void ReportNewLevels();
+    void JudgeFraming();
 
     Engine& engine_;
     const HeadlessGame::Options& options_;
     HeadlessGame::Result& result_;
     const Say& say_;
     LevelRecorder recorder_;
+    StageFraming framing_;
     std::optional<Autoplay> autoplay_;
     int targetProgress_ = 0;
     size_t reported_ = 0;
@@ -72,6 +75,7 @@ void Stepper::Loop() {
         if (autoplay_) autoplay_->BeforeFrame();
         engine_.Tick(HeadlessGame::kFrameSeconds);
         recorder_.AfterFrame();
+        if (options_.checkFraming) JudgeFraming();
         ReportNewLevels();
         if (Stuck()) return;
     }
@@ -91,6 +95,15 @@ void Stepper::ReportNewLevels() {
         result_.levels.push_back(recorder_.reports()[reported_]);
         say_(result_.levels.back().Line());
         lastProgressTime_ = engine::Time::time();
+    }
+}
+
+void Stepper::JudgeFraming() {
+    framing_.AfterFrame();
+    result_.stagesJudged = framing_.stagesJudged();
+    for (size_t i = result_.framing.size(); i < framing_.problems().size(); ++i) {
+        result_.framing.push_back(framing_.problems()[i]);
+        say_("framing: " + result_.framing.back());
     }
 }
 
@@ -124,7 +137,7 @@ std::string Summary(const HeadlessGame::Result& r) {
 HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) {
     Result result;
     {
-        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir});
+        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.level});
         if (!session.ok()) {
             say("ragrail: " + session.error());
             result.exitCode = 2;
@@ -140,7 +153,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
             } else {
                 Stepper stepper(engine, options, result, say);
                 stepper.Loop();
-                result.exitCode = result.stuck.empty() ? 0 : 1;
+                result.exitCode = result.stuck.empty() && result.framing.empty() ? 0 : 1;
             }
             result.frames = engine::Time::frameCount();
             result.gameSeconds = engine::Time::time();
@@ -152,6 +165,9 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
     if (result.exitCode == 2) return result;  // a refused option: nothing was played
+    if (options.checkFraming)
+        say("framing: " + std::to_string(result.stagesJudged) + " stops judged, " + std::to_string(result.framing.size()) +
+            " characters not framed");
     say(Summary(result));
     return result;
 }
