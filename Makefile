@@ -2,6 +2,18 @@
 # configure, build, and then play or test.
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
+# SANITIZE=1: the same build and tests under AddressSanitizer and UndefinedBehaviorSanitizer, in
+# a build folder of their own; any finding stops the program, so the test that reached it fails.
+SANITIZE   ?=
+ifeq ($(SANITIZE),1)
+BUILD      := build-asan
+CMAKE_ARGS += -DRAGRAIL_SANITIZE=ON
+export ASAN_OPTIONS := detect_leaks=1:strict_string_checks=1
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+# The window tests stay out of this lane: the GL driver, D-Bus and the display libraries they
+# load leak at exit in ways LeakSanitizer cannot even name once the driver is unloaded.
+CTEST_ARGS += -LE xvfb
+endif
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES   := build-essential cmake pkg-config git \
               libgtest-dev libgmock-dev libbenchmark-dev \
@@ -12,7 +24,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS  ?= 600
 PLAY_ARGS  ?=
 
-.PHONY: play test bench soak fuzz deps build configure clean contact-sheet
+.PHONY: play test test-sanitize bench soak fuzz deps build configure clean contact-sheet
 
 # With a display ($DISPLAY or $WAYLAND_DISPLAY set) the game opens its window, the mouse as the
 # finger (PLAY_ARGS=--autoplay lets it play itself there). Without one it plays itself headless
@@ -28,7 +40,10 @@ play: build
 test: build
 	@# The window tests run on a software X server, where loading GL now and then fails for a
 	@# reason outside the game; a failed test runs once more, and fails the run if it fails again.
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2 $(CTEST_ARGS)
+
+test-sanitize:
+	$(MAKE) test SANITIZE=1
 
 # Every level's first stop in one picture, each named: $(BUILD)/contact-sheet.png (on a virtual
 # display when there is no real one).
@@ -70,10 +85,10 @@ deps:
 	  $(SUDO) apt-get update && $(SUDO) DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; fi
 
 configure: deps
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz build-asan

@@ -8,6 +8,7 @@
 // error line, exit 1 (2 for bad usage), and no file is written. One subcommand per file in
 // app/author/; add its entry to kCommands.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -101,10 +102,7 @@ bool CommentsMayGo(const fs::path& file, const fs::path& out, bool force, std::s
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("");
     if (args.front() == "-h" || args.front() == "--help") return Usage(""), 0;
     // Picturing levels is not an edit of one template: it takes its own options.
@@ -148,4 +146,15 @@ int main(int argc, char** argv) {
     std::cout << changes.size() << " change" << (changes.size() == 1 ? "" : "s") << ", written to " << out.string()
               << "\n";
     return 0;
+}
+
+}  // namespace
+
+// A command meeting JSON it did not expect may throw; that is one error line, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return Fail(std::string("stopped: ") + e.what());
+    }
 }

@@ -82,7 +82,7 @@ int DesktopGame::Run(const Options& options, const Say& say) {
                 if (play.started()) options.afterDraw(e, frame);
             };
         code = engine::DesktopApp::Run(engine, desktop);
-        if (code == 0 && !play.started()) code = 1;
+        if (code == 0 && !play.started()) code = session.badOption() ? 2 : 1;
         if (options.afterRun) options.afterRun(engine);
     }
     return code;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <system_error>
 
 #include "ads/AdsManager.h"
@@ -13,7 +15,10 @@
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/content/SceneManager.h"
+#include "platform/content/TemplateData.h"
+#include "platform/content/TypeInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/ragdoll/RagdollContent.h"
@@ -25,6 +30,43 @@
 #include "services/GAManager.h"
 #include "ui/UI_HudMain.h"
 #include "weapons/StretchyStick.h"
+#include "weapons/WeaponsManager.h"
+
+namespace {
+
+// The weapons the gameplay scene's weapon table can switch on: rows that name objects. None
+// when the scene does not load (that fails on its own, with its own line).
+std::optional<std::vector<WeaponType>> WeaponGroups(engine::Engine& engine) {
+    const auto& scenes = engine::SceneLoader::Of(engine).BuildList();
+    const auto gameplay = static_cast<size_t>(Scenes::Gameplay);
+    if (gameplay >= scenes.size()) return std::nullopt;
+    const auto data = engine::Resources::Load(scenes[gameplay]).data();
+    if (!data) return std::nullopt;
+    std::vector<WeaponType> groups;
+    for (const engine::NodeDesc& node : data->nodes)
+        for (const engine::ComponentDesc& component : node.components) {
+            if (!component.type || component.type->type != typeid(WeaponsManager)) continue;
+            for (const engine::FieldSetting& setting : component.fields) {
+                if (!setting.field || setting.field->name != "weaponsData" || !setting.value.is_array()) continue;
+                for (const nlohmann::json& row : setting.value) {
+                    const auto objects = row.find("objectsToEnable");
+                    if (objects == row.end() || !objects->is_array() || objects->empty()) continue;
+                    const auto type = engine::EnumParse<WeaponType>(row.value("weaponType", std::string("CandyRope")));
+                    if (type) groups.push_back(*type);
+                }
+            }
+        }
+    return groups;
+}
+
+std::string NameList(const std::vector<WeaponType>& weapons) {
+    std::string names;
+    for (size_t i = 0; i < weapons.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == weapons.size() ? " or " : ", ") + engine::EnumName(weapons[i]);
+    return names.empty() ? "none" : names;
+}
+
+}  // namespace
 
 GameSession::GameSession(const Options& options) : options_(options) {
     dataDir_ = engine::DataDirectory::Resolve(options.dataDir);
@@ -56,6 +98,7 @@ bool GameSession::Start(engine::Engine& engine) {
     RegisterGameContent(engine::ComponentRegistry::Of(engine));
     // Characters are templates over the ragdoll; registering it again is a no-op.
     engine::RegisterRagdollContent(engine::ComponentRegistry::Of(engine));
+    if (!WeaponHasGroup(engine)) return false;
     auto& sdk = engine.GetSystem<engine::SdkSystem>();
     sdk.SetOutbox(std::shared_ptr<engine::EventOutbox>(engine::EventOutbox::Open(dataDir_)));
     engine::GameAnalyticsSimulatorOptions analytics;
@@ -71,6 +114,18 @@ bool GameSession::Start(engine::Engine& engine) {
     }
     if (options_.level) engine.world().CreateGameObject("LevelRequest")->AddComponent<LevelRequest>();
     return true;
+}
+
+// A weapon the scene cannot switch on would leave the rig without one and the run stuck; it is
+// refused before anything is stored or sent.
+bool GameSession::WeaponHasGroup(engine::Engine& engine) {
+    if (!options_.weapon) return true;
+    const auto groups = WeaponGroups(engine);
+    if (!groups || std::find(groups->begin(), groups->end(), *options_.weapon) != groups->end()) return true;
+    error_ = "--weapon " + engine::EnumName(*options_.weapon) + ": the gameplay scene has no weapon group for it yet; " +
+             "it has " + NameList(*groups);
+    badOption_ = true;
+    return false;
 }
 
 // The game loads the level at the stored progress, so a start level is its list position.

@@ -39,14 +39,16 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     bool ok() const { return error_.empty(); }
+    // Start refused an option (a weapon the gameplay scene has no group for): exit code 2.
+    bool badOption() const { return badOption_; }
     const std::string& error() const { return error_; }  // one line, without a program prefix
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // In the engine (made current): the game's content types, the analytics outbox in the data
     // directory, analytics started, the progress object, the chosen weapon stored, the gameplay
     // scene loaded (its start opens the chapter panel; with a level asked for, that is closed at
-    // once and play starts). False, with error(), when the scene does not load or
-    // the level asked for is not in the level list.
+    // once and play starts). False, with error(), when the scene does not load, the chosen weapon
+    // has no group in it, or the level asked for is not in the level list.
     bool Start(engine::Engine& engine);
 
     // Statics of the game and the platform that would otherwise carry over into the next run of
@@ -54,6 +56,7 @@ public:
     static void ForgetRun();
 
 private:
+    bool WeaponHasGroup(engine::Engine& engine);
     bool StoreStartLevel();
 
     Options options_;
@@ -61,4 +64,5 @@ private:
     std::filesystem::path dataDir_;
     std::filesystem::path previousRoot_;
     bool opened_ = false;
+    bool badOption_ = false;
 };

@@ -155,7 +155,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
             if (!session.Start(engine)) {
                 result.stuck = session.error();
                 say("ragrail: " + result.stuck);
-                result.exitCode = 1;
+                result.exitCode = session.badOption() ? 2 : 1;
             } else {
                 Stepper stepper(engine, options, result, say);
                 stepper.Loop();
@@ -170,6 +170,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
         }
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
+    if (result.exitCode == 2) return result;  // a refused option: nothing was played
     if (options.checkFraming)
         say("framing: " + std::to_string(result.stagesJudged) + " stops judged, " + std::to_string(result.framing.size()) +
             " characters not framed");

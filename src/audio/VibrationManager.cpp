@@ -20,7 +20,9 @@ void VibrationManager::Awake() {
 }
 
 void VibrationManager::OnDisable() {
-    // A disabled object's routines stop; a pattern cut short must not leave the manager busy.
+    // A disabled manager plays nothing: its pattern stops with it, rather than finishing beside
+    // the next one, and must not leave the manager busy.
+    StopAllRoutines();
     isPlayingHaptics = false;
 }
 

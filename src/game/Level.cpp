@@ -38,9 +38,16 @@ GameObject* InstantiateInWorldSpace(const engine::Prefab& prefab, SceneNode& par
     return engine::Resources::Instantiate(prefab, data->nodes[0].position, data->nodes[0].rotation, &parent);
 }
 
-void PoseCharacter(GameObject& character, const CharacterInstantiationData& record, SceneNode* parent) {
-    character.transform().SetLocalScale(record.scale);
-    character.transform().SetParent(parent, true);
+// The record's scale is the character's size in the world, whatever its parent's scale.
+engine::Vec3 LocalScaleFor(const engine::Vec3& worldScale, const SceneNode* parent) {
+    if (!parent) return worldScale;
+    const engine::Vec3 p = parent->lossyScale();
+    auto part = [](float w, float by) { return by != 0 ? w / by : w; };
+    return {part(worldScale.x, p.x), part(worldScale.y, p.y), part(worldScale.z, p.z)};
+}
+
+void PoseCharacter(GameObject& character, const CharacterInstantiationData& record) {
+    character.transform().SetLocalScale(LocalScaleFor(record.scale, character.transform().parent()));
     if (CharacterAnims* anims = character.GetComponent<CharacterAnims>()) {
         anims->anim = record.anim;
         anims->PlayAnim(anims->anim);
@@ -182,13 +189,15 @@ engine::Routine Level::InstantiateCharacters() {
             const CharacterInstantiationData record = stages[s].characterInstantiationData[r];
             const std::string where = Where(s, r);
             if (!CheckRecord(record, where)) continue;
-            const engine::NodeRef parent = ParentFor(record);
-            Ref<GameObject> character = engine::Resources::Instantiate(
-                record.characterPrefab, record.targetTransform->position(), record.targetTransform->rotation());
+            // Made under its parent at once, so that a level removed while the spawn waits takes
+            // it along.
+            Ref<GameObject> character =
+                engine::Resources::Instantiate(record.characterPrefab, record.targetTransform->position(),
+                                               record.targetTransform->rotation(), ParentFor(record));
             if (!character) continue;
             co_await engine::NextFrame{};
             if (!character) continue;
-            PoseCharacter(*character, record, parent);
+            PoseCharacter(*character, record);
             for (size_t p = 0; p < record.props.size() && character; ++p) {
                 const BodyObjects& prop = record.props[p];
                 const std::string propWhere = where + ".props[" + std::to_string(p) + "]";
@@ -201,7 +210,8 @@ engine::Routine Level::InstantiateCharacters() {
                 if (!character) break;
                 const engine::NodeRef attachment = AttachmentNode(ragdoll, *character, prop.bone, propWhere);
                 if (!attachment) continue;
-                Ref<GameObject> holder = world().CreateGameObject("Prop");
+                // On its bone from the start: it goes with the bone, or with the level.
+                Ref<GameObject> holder = world().CreateGameObject("Prop", attachment);
                 co_await engine::NextFrame{};
                 if (!holder || !attachment) continue;
                 Ref<GameObject> made = AttachProp(*holder, *attachment, prop);

@@ -122,13 +122,9 @@ void GAManager::GetRemoteConfigValue() {
     LogValue("QZ >> RemoteConfig AdAfter Time : ", value);
     UserPrefs::adAfterTimeOldUser = value;
 
-    // Strict: a value that is no number is refused and the setting keeps what it had.
+    // Strict and silent: a value that is no whole number is refused without a line, and the
+    // setting keeps what it had.
     const std::string launch =
         GameAnalytics().GetRemoteConfigsValueAsString(appOpenOnLaunch, std::to_string(UserPrefs::appOpenFirstLaunch));
-    if (std::optional<int> parsed = ParseInt(launch)) {
-        UserPrefs::appOpenFirstLaunch = *parsed;
-        return;
-    }
-    engine::Log::Error("QZ >> RemoteConfig lanchAO: \"" + launch + "\" is not a whole number; appOpenFirstLaunch keeps " +
-                       std::to_string(UserPrefs::appOpenFirstLaunch));
+    if (std::optional<int> parsed = ParseInt(launch)) UserPrefs::appOpenFirstLaunch = *parsed;
 }

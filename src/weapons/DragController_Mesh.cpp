@@ -236,8 +236,11 @@ Vec3 DragController_Mesh::PointerAtGrabDepth() const {
     return camera->ScreenToWorldPoint({finger.x, finger.y, depth});
 }
 
+// The weapon's rays stop at triggers: the characters' hit-area box is one, and a touch beside a
+// thin limb has to land on it (a trigger hit then plays no ground effect).
 bool DragController_Mesh::CastFrom(Vec3 screenPoint, RaycastHit& hit) const {
-    return engine::Physics::Raycast(_camera->ScreenPointToRay(screenPoint), hit, kRayLength, RaycastMask);
+    return engine::Physics::Raycast(_camera->ScreenPointToRay(screenPoint), hit, kRayLength, RaycastMask,
+                                    engine::QueryTriggerInteraction::Collide);
 }
 
 bool DragController_Mesh::HaveCamera() {

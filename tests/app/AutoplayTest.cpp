@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
+#include "platform/content/Resources.h"
 #include "platform/store/EventOutbox.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreOpener.h"
@@ -204,6 +205,64 @@ TEST(Autoplay, WithoutAutoplayTheSceneRunsItsSecondsUntouched) {
     EXPECT_TRUE(result.levels.empty());
     EXPECT_EQ(result.frames, 120u);
     EXPECT_EQ(result.levelsPlayed, 0);
+}
+
+// The shipped content in a folder of the test's own, its gameplay scene's weapon table row for
+// the plunger replaced by `rows` (JSON objects, comma-separated; empty for none).
+fs::path ContentWithPlungerRow(const TempDir& dir, const std::string& rows) {
+    const fs::path content = dir / "content";
+    fs::copy(engine::Resources::DefaultContentRoot(), content, fs::copy_options::recursive);
+    const fs::path scene = content / "scenes" / "Gameplay.json";
+    std::string text = TempDir::Read(scene);
+    const std::string plunger = R"(,
+          {"weaponType": "Plunger", "objectsToEnable": ["Player/Main Camera/Plunger"]})";
+    const size_t at = text.find(plunger);
+    if (at == std::string::npos) return {};
+    text.replace(at, plunger.size(), rows.empty() ? "" : ", " + rows);
+    TempDir::Write(scene, text);
+    return content;
+}
+
+HeadlessGame::Result PlayWith(const TempDir& dir, const fs::path& content, WeaponType weapon,
+                              std::vector<std::string>& lines) {
+    HeadlessGame::Options options;
+    options.autoplay = true;
+    options.levels = 1;
+    options.weapon = weapon;
+    options.dataDir = dir / "data";
+    options.contentDir = content;
+    return HeadlessGame::Play(options, [&](const std::string& line) { lines.push_back(line); });
+}
+
+// The refusal reads the scene's weapon table: no row, or a row that names no objects, is no group.
+TEST(Autoplay, AWeaponWithoutAGroupInTheSceneIsABadOptionThatStoresAndSendsNothing) {
+    for (const std::string rows : {"", R"({"weaponType": "Plunger", "objectsToEnable": []})"}) {
+        SCOPED_TRACE(rows);
+        TempDir dir;
+        const fs::path content = ContentWithPlungerRow(dir, rows);
+        ASSERT_FALSE(content.empty()) << "the shipped scene has no plunger row to replace";
+        std::vector<std::string> lines;
+        const HeadlessGame::Result result = PlayWith(dir, content, WeaponType::Plunger, lines);
+        EXPECT_EQ(result.exitCode, 2);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].starts_with("ragrail: --weapon Plunger: the gameplay scene has no weapon group for it "
+                                          "yet; it has CandyRope, SpiderRope"))
+            << lines[0];
+        EXPECT_FALSE(engine::StoreOpener::Open(dir / "data")->HasKey("weaponEquipped"));
+        EXPECT_TRUE(engine::EventOutbox::Open(dir / "data")->ReadAll().empty());
+    }
+}
+
+TEST(Autoplay, AWeaponGroupInTheSceneLetsThatWeaponThrough) {
+    TempDir dir;
+    const fs::path content = ContentWithPlungerRow(
+        dir, R"({"weaponType": "Plunger", "objectsToEnable": ["Player/Main Camera/Plunger"]},
+                {"weaponType": "Punch", "objectsToEnable": ["Player/Main Camera/Plunger"]})");
+    ASSERT_FALSE(content.empty());
+    std::vector<std::string> lines;
+    const HeadlessGame::Result result = PlayWith(dir, content, WeaponType::Punch, lines);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.weapon, "Punch");
 }
 
 TEST(Autoplay, AContentFolderThatIsNotThereIsABadOption) {

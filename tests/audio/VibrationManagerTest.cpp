@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "audio/VibrationManager.h"
@@ -122,14 +123,33 @@ TEST_F(VibrationManagerTest, ADelayOfZeroPlaysThePulsesOneFrameApartAndIsIdleAFr
     EXPECT_FALSE(manager->isPlayingHaptics);
 }
 
-TEST_F(VibrationManagerTest, APatternCutShortByDeactivationDoesNotLeaveTheManagerBusy) {
+struct CutShortCase {
+    const char* name;
+    std::function<void(VibrationManager&, bool)> setOn;
+};
+
+class VibrationManagerCutShortTest : public VibrationManagerTest, public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(VibrationManagerCutShortTest, APatternCutShortStopsAndTheNextOneRunsAlone) {
     manager->PlayLight(1);
-    manager->gameObject().SetActive(false);
-    manager->gameObject().SetActive(true);
+    GetParam().setOn(*manager, false);
+    GetParam().setOn(*manager, true);
     EXPECT_FALSE(manager->isPlayingHaptics);
     manager->PlayHapticsHeavy(0.1f);
     EXPECT_EQ(Pulses().back(), HapticPulse::MediumImpact);
+    manager->PlayHapticsMedium(0.1f);  // dropped: the heavy one runs
+    h.StepSeconds(1.5f);
+    EXPECT_EQ(Pulses(), (std::vector<HapticPulse>{HapticPulse::LightImpact, HapticPulse::MediumImpact,
+                                                  HapticPulse::HeavyImpact}))
+        << "the light pattern's second pulse never plays";
+    EXPECT_FALSE(manager->isPlayingHaptics);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, VibrationManagerCutShortTest,
+    ::testing::Values(CutShortCase{"ObjectDeactivated", [](VibrationManager& m, bool on) { m.gameObject().SetActive(on); }},
+                      CutShortCase{"ManagerDisabled", [](VibrationManager& m, bool on) { m.SetEnabled(on); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VibrationManagerTest, ASecondManagerDestroysItsOwnObject) {
     VibrationManager* second = h.Create("Second")->AddComponent<VibrationManager>();

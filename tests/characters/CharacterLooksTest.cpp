@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/bindings/PlatformContent.h"
 #include "platform/content/Resources.h"
+#include "platform/input/ScriptedPointer.h"
+#include "platform/physics/Physics.h"
 #include "platform/ragdoll/RagdollContent.h"
+#include "platform/render/Camera.h"
+#include "weapons/DragController_Mesh.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "support/CharacterFixture.h"
 
@@ -150,6 +155,50 @@ TEST_P(CharacterLooksTest, AHitOnTheBoxFindsABoneAndTheHitKillsAndRemovesTheBox)
     EXPECT_TRUE(c.dead());
     EXPECT_FALSE(detector->gameObject().activeSelf());
     EXPECT_FALSE(c.root->GetComponent<CharacterSounds>()->source->isPlaying());
+}
+
+// The shipped rope weapon's finger, beside a leg but inside the shipped box: the box turns the
+// touch into a grab of the bone nearest to where the ray met it.
+TEST_P(CharacterLooksTest, ATouchBesideALimbGrabsTheNearestBoneThroughTheShippedBox) {
+    MakeGround();
+    TestCharacter c = Spawn(GetParam(), {0, 0, 0});
+    ASSERT_NE(c.root, nullptr);
+    GameObject* camera = h.Create("Main Camera");
+    camera->tag = engine::Camera::kMainCameraTag;
+    camera->transform().SetPosition({0, 1.2f, -4});
+    camera->AddComponent<engine::Camera>();
+    GameObject* weapon = engine::Resources::Instantiate(engine::Resources::Load("weapons/CandyRopeWeapon"));
+    ASSERT_NE(weapon, nullptr);
+    weapon->SetActive(true);
+    auto* drag = weapon->GetComponent<DragController_Mesh>();
+    ASSERT_NE(drag, nullptr);
+    engine::ScriptedPointer& pointer = engine::ScriptedPointer::Install();
+    h.Step(2);
+
+    const Vec3 beside = c.node()->TransformPoint({0.42f, 0.35f, -0.3f});
+    const Vec3 screen = engine::Camera::main()->WorldToScreenPoint(beside);
+    const engine::Ray ray = engine::Camera::main()->ScreenPointToRay(screen);
+    const int hitArea = engine::LayerMask::GetMask({"HitArea"});
+    engine::RaycastHit bodyHit;
+    ASSERT_TRUE(engine::Physics::Raycast(ray, bodyHit, 1000, drag->RaycastMask & ~hitArea));
+    ASSERT_EQ(bodyHit.collider->gameObject().name, "Ground") << "the point must be beside the body, not on a bone";
+    engine::RaycastHit boxHit;
+    ASSERT_TRUE(engine::Physics::Raycast(ray, boxHit, 1000, hitArea, engine::QueryTriggerInteraction::Collide));
+    engine::BoneHandle* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (engine::BoneHandle* bone : c.ragdoll->bones())
+        for (engine::Collider* collider : bone->colliders())
+            if (const float d = Vec3::Distance(boxHit.point, collider->transform().position()); d < best) {
+                best = d;
+                nearest = bone;
+            }
+    ASSERT_NE(nearest, nullptr);
+
+    pointer.Press({screen.x, screen.y});
+    h.Step();
+    EXPECT_EQ(drag->draggingIndicator.get(), nearest) << "grabbed " << (drag->draggingIndicator ? engine::EnumName(drag->draggingIndicator->boneId()) : "nothing")
+                                                      << ", nearest " << engine::EnumName(nearest->boneId());
+    EXPECT_FALSE(c.root->GetComponentInChildren<HitDetector>()->GetComponent<engine::BoxCollider>()->enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CharacterLooksTest, ::testing::Values("CasualGuy", "Worker"),

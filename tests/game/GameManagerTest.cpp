@@ -115,6 +115,8 @@ TEST_F(GameManagerTest, ALoadReplacesTheOldLevelAtTheEndOfTheFrameAfterTheNewOne
     h.Step();
     EXPECT_FALSE(old);
     EXPECT_EQ(Playing(), "Level1");
+    EXPECT_EQ(Sent("progression"), std::vector<std::string>{"progression Start:Levels:Episode1:Level1"})
+        << "the replaced level never started";
 }
 
 struct BadListCase {
@@ -231,6 +233,7 @@ TEST_F(GameManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysRegistered) {
     h.Step();
     EXPECT_FALSE(second);
     EXPECT_EQ(GameManager::Instance, manager);
+    EXPECT_EQ(Panels("UI_ChapterSelection"), 1) << "the rejected manager never starts";
 }
 
 }  // namespace

@@ -111,17 +111,17 @@ TEST_F(LevelSpawnTest, ACharacterCountsForItsStageOnlyOnceItsPropIsAttached) {
     GameObject* character = world().Find("Char");
     ASSERT_NE(character, nullptr) << "the first character is made with the level";
     EXPECT_TRUE(Vec3::ApproxEqual(character->transform().position(), {1, 0, 3}));
-    EXPECT_EQ(character->transform().parent(), nullptr);
-
-    h.Step();  // scaled, parented, posed; its prop has not started
     EXPECT_EQ(character->transform().parent(), &level->transform()) << "no parent named: the level holds it";
+
+    h.Step();  // scaled and posed; its prop has not started
     EXPECT_EQ(character->GetComponent<CharacterAnims>()->anim, Anims::Bicycle) << "the record's pose";
     EXPECT_EQ(world().Find("Prop"), nullptr);
-    h.Step();  // the holder exists, not yet attached
+    h.Step();  // the holder exists on its bone, the prop not yet made
     GameObject* holder = world().Find("Prop");
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->transform().parent(), nullptr);
-    h.Step();  // attached, and the prop made under it where its template stands
+    EXPECT_EQ(holder->transform().parent(), &character->transform());
+    EXPECT_EQ(holder->transform().childCount(), 0);
+    h.Step();  // the prop made under it where its template stands
     EXPECT_EQ(holder->transform().parent(), &character->transform());
     EXPECT_TRUE(Vec3::ApproxEqual(holder->transform().localPosition(), Vec3::zero()));
     ASSERT_EQ(holder->transform().childCount(), 1);
@@ -242,6 +242,38 @@ TEST_F(LevelSpawnTest, SpawnedCharactersGoWithTheirLevel) {
     h.Step();
     EXPECT_EQ(world().Find("Char"), nullptr);
     EXPECT_EQ(world().Find("Prop"), nullptr);
+}
+
+// Frames stepped before the level goes at the end of a frame, between two steps of the spawn:
+// 0 while the character waits to be posed, 1 while its prop waits, 2 while the prop's holder waits
+// for the prop, 3 while the prop waits to be placed.
+class SpawnInterruptedTest : public LevelSpawnTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpawnInterruptedTest, WhatTheSpawnMadeGoesWithALevelRemovedMidway) {
+    Level* level = SpawningLevel({{Record(1)}, {Record(1)}});
+    h.Step(GetParam());
+    engine::Destroy(&level->gameObject());
+    world().ProcessDestroys();
+    h.Step(6);
+    EXPECT_EQ(world().Find("Char"), nullptr);
+    EXPECT_EQ(world().Find("Prop"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SpawnInterruptedTest, ::testing::Values(0, 1, 2, 3));
+
+TEST_F(LevelSpawnTest, AHolderWhoseBoneVanishesBeforeItsPropGoesWithTheBone) {
+    CharacterInstantiationData record = Record(1);
+    record.characterPrefab = engine::Prefab("RagdollChar");
+    record.props[0].bone = engine::BoneId::Head;
+    Level* level = SpawningLevel({{record}});
+    h.Step(2);  // the holder exists, waiting for its prop
+    ASSERT_NE(world().Find("Prop"), nullptr);
+    auto* ragdoll = world().Find("RagdollChar")->GetComponent<engine::RagdollHandle>();
+    engine::Destroy(&ragdoll->GetSourceBone(engine::BoneId::Head)->gameObject());
+    world().ProcessDestroys();
+    h.Step(3);
+    EXPECT_EQ(world().Find("Prop"), nullptr);
+    EXPECT_EQ(Spawned(*level), 1u) << "the character still counts without its prop";
 }
 
 }  // namespace

@@ -207,9 +207,10 @@ TEST_F(AnalyticsTest, FiveKeysParseTolerantlyAndLanchAOStrictly) {
         {"a fraction is no whole number", {{"adAfterLvl", "3.5"}}, 1, 0, 45, 2, 1},
         {"past 32 bits is no whole number", {{"adAfterLvl", "99999999999"}}, 1, 0, 45, 2, 1},
         {"adTimeNewUser absent keeps the current value", {{"adAfterLvl", "6"}}, 1, 6, 45, 2, 0},
-        {"lanchAO not a number: the first five apply, it keeps its value",
-         {{"adAfterLvl", "8"}, {"adTimeNewUser", "50"}, {"lanchAO", "soon"}}, 1, 8, 50, 2, 1},
-        {"lanchAO empty", {{"lanchAO", ""}}, 1, 3, 45, 2, 1},
+        {"lanchAO not a number: the first five apply, it keeps its value without a line",
+         {{"adAfterLvl", "8"}, {"adTimeNewUser", "50"}, {"lanchAO", "soon"}}, 1, 8, 50, 2, 0},
+        {"lanchAO empty", {{"lanchAO", ""}}, 1, 3, 45, 2, 0},
+        {"lanchAO a fraction, beside another key's bad value", {{"adAfterLvl", "2.5"}, {"lanchAO", "1.5"}}, 1, 0, 45, 2, 1},
         {"lanchAO zero", {{"lanchAO", "0"}}, 1, 3, 45, 0, 0},
         {"a doubled sign", {{"adAfterLvl", "+-4"}}, 1, 0, 45, 2, 1},
     };

@@ -137,7 +137,8 @@ void World::RunStarts() {
                   [](const Component* a, const Component* b) { return a->slots_[kLive] < b->slots_[kLive]; });
         for (Component* c : batch) c->startQueued_ = false;
         for (Component* c : batch) {
-            if (!c->onEnabled_ || c->started_ || c->destroyPending_) continue;
+            // Destroy marks the object and its subtree, not each component on them.
+            if (!c->onEnabled_ || c->started_ || c->destroyPending_ || c->owner_->destroyPending_) continue;
             c->started_ = true;
             c->Start();
         }

@@ -90,12 +90,13 @@ unsigned EmojiTextures::Rasterise(char32_t codepoint) {
         const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
         unsigned char* out = rgba.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
         for (int x = 0; x < w; ++x) {
-            const unsigned char b = row[x * 4], g = row[x * 4 + 1], r = row[x * 4 + 2], a = row[x * 4 + 3];
+            const ptrdiff_t at = static_cast<ptrdiff_t>(x) * 4;
+            const unsigned char b = row[at], g = row[at + 1], r = row[at + 2], a = row[at + 3];
             auto straight = [a](unsigned char c) { return a ? static_cast<unsigned char>(std::min(255, c * 255 / a)) : c; };
-            out[x * 4] = straight(r);
-            out[x * 4 + 1] = straight(g);
-            out[x * 4 + 2] = straight(b);
-            out[x * 4 + 3] = a;
+            out[at] = straight(r);
+            out[at + 1] = straight(g);
+            out[at + 2] = straight(b);
+            out[at + 3] = a;
         }
     }
     unsigned id = 0;

@@ -143,7 +143,7 @@ FontAtlas::Glyph FontAtlas::Rasterise(char32_t codepoint, int pixelSize) {
         if (!Place(w, h, x, y)) return g;
         std::vector<unsigned char> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (int r = 0; r < h; ++r)
-            std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch, w, rows.begin() + r * w);
+            std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch, w, rows.begin() + static_cast<std::ptrdiff_t>(r) * w);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, rows.data());

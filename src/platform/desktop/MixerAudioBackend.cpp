@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -124,7 +125,7 @@ AudioVoice MixerAudioBackend::Play(const AudioVoiceRequest& request) {
         warnedBusy_ = true;
         return 0;
     }
-    Mix_Volume(channel, static_cast<int>(std::clamp(request.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(request.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     const AudioVoice voice = next_++;
     channelVoice_[static_cast<size_t>(channel)] = voice;
     return voice;

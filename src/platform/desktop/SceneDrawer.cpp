@@ -137,7 +137,7 @@ void main() {}
 
 // Warm white at 0.85, as a sun over the ambient sky light.
 constexpr Color kLightColor{0.85f, 0.82f, 0.72f, 1};
-constexpr int kParticleTextureSide = 32;
+constexpr size_t kParticleTextureSide = 32;
 constexpr int kShadowMapSide = 512;
 constexpr float kShadowHalfExtent = 11;  // metres of ground around the middle of the view
 constexpr float kShadowDepth = 60;       // metres along the sun's rays the map covers
@@ -164,21 +164,21 @@ Color MaterialColor(const std::shared_ptr<Material>& m) { return m ? m->color : 
 
 unsigned MakeParticleTexture() {
     std::vector<unsigned char> texels(kParticleTextureSide * kParticleTextureSide);
-    const float half = kParticleTextureSide * 0.5f;
-    for (int y = 0; y < kParticleTextureSide; ++y)
-        for (int x = 0; x < kParticleTextureSide; ++x) {
+    const float half = static_cast<float>(kParticleTextureSide) * 0.5f;
+    for (size_t y = 0; y < kParticleTextureSide; ++y)
+        for (size_t x = 0; x < kParticleTextureSide; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - half) / half;
             const float dy = (static_cast<float>(y) + 0.5f - half) / half;
             const float r = std::sqrt(dx * dx + dy * dy);
             const float a = std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f);  // a disc with a soft rim
-            texels[static_cast<size_t>(y * kParticleTextureSide + x)] = static_cast<unsigned char>(a * 255.0f);
+            texels[y * kParticleTextureSide + x] = static_cast<unsigned char>(a * 255.0f);
         }
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kParticleTextureSide, kParticleTextureSide, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 texels.data());
+    const int side = static_cast<int>(kParticleTextureSide);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -3,7 +3,7 @@
 
 #include "platform/haptics/HapticBackend.h"
 
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name for its controller
 
 namespace engine {
 

@@ -37,7 +37,7 @@ struct IntPlugin {
     static int Offset(int base, int by) { return base + by; }
     static void Prepare(TweenValues<int>& v, bool) { v.change = v.end - v.start; }
     static int At(const TweenValues<int>& v, int loop, float e) {
-        return v.start + static_cast<int>(std::lround(static_cast<double>(v.change) * (loop + e)));
+        return v.start + static_cast<int>(std::lround(static_cast<double>(v.change) * (static_cast<double>(loop) + static_cast<double>(e))));
     }
     static double Distance(const TweenValues<int>& v) { return std::abs(v.change); }
 };

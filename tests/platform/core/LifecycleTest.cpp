@@ -256,6 +256,35 @@ TEST_F(LifecycleTest, DestroyRunsDisableThenDestroyOnTheWholeSubtree) {
     EXPECT_EQ(h.world().ObjectCount(), 0u);
 }
 
+// A scene singleton's second copy destroys its own object in Awake; nothing of it may start.
+class SelfDestroyingRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Awake() override {
+        Recorder::Awake();
+        Destroy(&gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, NothingMarkedForDestructionBeforeTheStartPassStarts) {
+    GameObject* self = h.Create("Self");
+    self->AddComponent<SelfDestroyingRecorder>("self");
+    GameObject* marked = h.Create("Marked");
+    marked->AddComponent<Recorder>("marked");
+    GameObject* parent = h.Create("Parent");
+    GameObject* child = h.Create("Child", &parent->transform());
+    child->AddComponent<Recorder>("child");
+    GameObject* kept = h.Create("Kept");
+    kept->AddComponent<Recorder>("kept");
+    Destroy(marked);
+    Destroy(parent);
+    h.Step();
+    for (const char* id : {"self", "marked", "child"})
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(id) + ".Start"), 0) << id;
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "kept.Start"), 1);
+    EXPECT_EQ(h.world().ObjectCount(), 1u);
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
     GameObject* go = h.Create();
     auto* r = go->AddComponent<Recorder>("a");
