@@ -34,9 +34,8 @@ struct RagdollSettings {
     float rollingFriction = 0.05f;
     // A falling body whose free bones all stay within restDrift metres of where they were, or
     // all move slower than restSpeed m/s, for restTime seconds is put to sleep (Bullet's own
-    // sleeping rarely takes a jointed body). A landed body's light limbs tremble a few
-    // centimetres for a second or more; waiting for 3 cm kept it solving its joints that long.
-    float restDrift = 0.06f;
+    // sleeping rarely takes a jointed body).
+    float restDrift = 0.03f;
     float restSpeed = 0.25f;
     float restTime = 0.4f;
 };
