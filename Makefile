@@ -7,7 +7,7 @@ PACKAGES   := build-essential cmake pkg-config git \
               libgtest-dev libgmock-dev libbenchmark-dev \
               libsqlite3-dev nlohmann-json3-dev libbullet-dev \
               libsdl2-dev libsdl2-mixer-dev libglew-dev libgl-dev libgl1-mesa-dri libfreetype-dev \
-              libstb-dev fonts-noto-cjk fonts-noto-color-emoji xvfb xauth
+              libstb-dev fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont xvfb xauth
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS  ?= 600
 PLAY_ARGS  ?=

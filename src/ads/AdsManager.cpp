@@ -67,3 +67,15 @@ engine::Routine AdsManager::LoadInterstitialRoutine(float delay) {
                                           "iAd_LoadCall");
     Max(world().engine()).LoadInterstitial(GameKeys::GetAdKey(QZAdsType::InterstitialAd, isTestAd));
 }
+
+void AdsManager::ShowInterstitialAd(RewardsType /*rewards*/, CustomAdClosedCallback _adClosedCallback,
+                                    const std::string& _iAdPlacement, bool /*isAgressiveAd*/) {
+    engine::Log::Info("QZ >> ShowInterstitialAd:, wont show iAD, not loaded (" + _iAdPlacement + ")");
+    if (_adClosedCallback) _adClosedCallback();
+}
+
+void AdsManager::ShowRewardedAd(RewardsType /*rewards*/, const std::string& placement, CustomAdClosedCallback callback,
+                                bool /*isFallbackCall*/) {
+    engine::Log::Info("QZ >> ShowRewardedAd: no rewarded ad ready (" + placement + ")");
+    if (callback) callback();
+}

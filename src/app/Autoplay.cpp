@@ -14,6 +14,7 @@
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/EventSystem.h"
 #include "weapons/WeaponsManager.h"
 
 using engine::Vec2;
@@ -31,8 +32,8 @@ const std::vector<engine::Ref<CharacterStates>>* StageCharacters() {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::ScriptedPointer& pointer, uint32_t seed)
-    : pointer_(pointer), state_(seed * 2654435761u + 0x9E3779B9u) {
+Autoplay::Autoplay(engine::ScriptedPointer& pointer, uint32_t seed, bool playMenus)
+    : pointer_(pointer), menus_(pointer), playMenus_(playMenus), state_(seed * 2654435761u + 0x9E3779B9u) {
     if (state_ == 0) state_ = 1;
 }
 
@@ -46,6 +47,7 @@ uint32_t Autoplay::Next() {
 void Autoplay::BeforeFrame() {
     switch (phase_) {
         case Phase::Looking:
+            if (playMenus_ && menus_.BeforeFrame()) break;
             if (frame_++ % kLookEvery == 0) Look();
             break;
         case Phase::Holding: Hold(); break;
@@ -91,6 +93,8 @@ void Autoplay::Look() {
     if (targets.empty()) return;
     const auto& bones = targets[Next() % targets.size()];
     from_ = bones[Next() % bones.size()];
+    // A button or panel over the body there would take the touch: look again later.
+    if (const auto* events = engine::EventSystem::current(); events && !events->RaycastAll(from_).empty()) return;
     const float aside = (Unit() * 2 - 1) * kDragAside;
     to_ = {from_.x + aside, from_.y + kDragUp};
     pointer_.Press(from_);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/MenuPlay.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -15,7 +16,9 @@ class RagdollHandle;
 class CharacterStates;
 class WeaponsManager;
 
-// A finger that plays the equipped weapon: when the rig stands at a stop, it picks a living
+// A finger that plays the menus first (MenuPlay: it waits out the HUD's sequence, picks its
+// chapter, visits the settings once, shops, and taps what a panel needs), then the equipped
+// weapon: when the rig stands at a stop, it picks a living
 // character of the stage at random and plays it as a player would with that weapon:
 // - rope weapons and the whip: land on one of its bones, drag up and to a side for a moment and
 //   let go (the whip's finger waits on the bone until the lash has landed);
@@ -42,12 +45,14 @@ public:
     // How a weapon is played.
     enum class Style { Drag, Whip, AimRelease, FreezeShatter };
 
-    Autoplay(engine::ScriptedPointer& pointer, uint32_t seed);
+    // Without `playMenus` the finger only plays the characters (a held drag's landing finder).
+    Autoplay(engine::ScriptedPointer& pointer, uint32_t seed, bool playMenus = true);
 
     // Call before each frame: queues what the finger does in it.
     void BeforeFrame();
 
     int presses() const { return presses_; }
+    const MenuPlay& menus() const { return menus_; }
 
 private:
     enum class Phase { Looking, Holding, Dragging, Settling };
@@ -69,6 +74,8 @@ private:
     float Unit() { return static_cast<float>(Next() % 10001u) / 10000.0f; }
 
     engine::ScriptedPointer& pointer_;
+    MenuPlay menus_;
+    bool playMenus_;
     uint32_t state_;
     Phase phase_ = Phase::Looking;
     Style style_ = Style::Drag;

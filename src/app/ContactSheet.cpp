@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
@@ -34,11 +35,14 @@ void ShowName(engine::World& world, const std::string& name) {
         if (!canvas) return;
         label = world.CreateGameObject(kLabelName);
         label->transform().SetParent(&canvas->transform(), false);
+        // Sizes in screen pixels whatever the canvas's scale.
+        const engine::Canvas* layer = canvas->GetComponent<engine::Canvas>();
+        const float unit = layer && layer->scaleFactor() > 0 ? 1.0f / layer->scaleFactor() : 1.0f;
         auto* band = label->AddComponent<engine::RectNode>();
         band->SetAnchorMin({0, 0});
         band->SetAnchorMax({1, 0});
         band->SetPivot({0.5f, 0});
-        band->SetSizeDelta({0, 130});
+        band->SetSizeDelta({0, 130 * unit});
         label->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.7f});
         engine::GameObject* text = world.CreateGameObject("Name");
         text->transform().SetParent(&label->transform(), false);
@@ -47,7 +51,7 @@ void ShowName(engine::World& world, const std::string& name) {
         rect->SetAnchorMax({1, 1});
         rect->SetSizeDelta({0, 0});
         auto* t = text->AddComponent<engine::Text>();
-        t->SetFontSize(56);
+        t->SetFontSize(static_cast<int>(56 * unit + 0.5f));
         t->SetAlignment(engine::TextAnchor::MiddleCenter);
         t->SetColor(engine::Color::white());
     }

@@ -4,7 +4,8 @@
 #include <memory>
 #include <system_error>
 
-#include "app/MenuStandIn.h"
+#include "ads/AdsManager.h"
+#include "app/LevelRequest.h"
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
 #include "game/LevelsData.h"
@@ -22,6 +23,7 @@
 #include "platform/store/PlayerStore.h"
 #include "platform/store/StoreOpener.h"
 #include "services/GAManager.h"
+#include "ui/UI_HudMain.h"
 #include "weapons/StretchyStick.h"
 
 GameSession::GameSession(const Options& options) : options_(options) {
@@ -67,7 +69,7 @@ bool GameSession::Start(engine::Engine& engine) {
         error_ = "the gameplay scene did not load";
         return false;
     }
-    engine.world().CreateGameObject("MenuStandIn")->AddComponent<MenuStandIn>();
+    if (options_.level) engine.world().CreateGameObject("LevelRequest")->AddComponent<LevelRequest>();
     return true;
 }
 
@@ -93,5 +95,9 @@ void GameSession::ForgetRun() {
     EventManager::ClearAll();
     UserPrefs::ResetInMemoryDefaults();
     StretchyStick::currentRope = RopeType::None;
+    UI_HudMain::isFirstAdWatched = false;
+    AdsManager::iAd_showTime = 0;
+    AdsManager::currentInterstitialNum = 1;
+    AdsManager::rewardUser.Clear();
     engine::PlayerStore::Reset();
 }

@@ -44,8 +44,9 @@ public:
 
     // In the engine (made current): the game's content types, the analytics outbox in the data
     // directory, analytics started, the progress object, the chosen weapon stored, the gameplay
-    // scene loaded and the menus' stand-in added. False, with error(), when the scene does not load
-    // or the level asked for is not in the level list.
+    // scene loaded (its start opens the chapter panel; with a level asked for, that is closed at
+    // once and play starts). False, with error(), when the scene does not load or
+    // the level asked for is not in the level list.
     bool Start(engine::Engine& engine);
 
     // Statics of the game and the platform that would otherwise carry over into the next run of

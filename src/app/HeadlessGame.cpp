@@ -72,7 +72,12 @@ void Stepper::Loop() {
     else engine::ScriptedPointer::Install();
     targetProgress_ = UserPrefs::LevelsPlayed() + options_.levels;
     while (!Done()) {
-        if (autoplay_) autoplay_->BeforeFrame();
+        if (autoplay_) {
+            autoplay_->BeforeFrame();
+            result_.menuTaps = autoplay_->menus().taps();
+            result_.visitedSettings = autoplay_->menus().visitedSettings();
+            result_.bought = autoplay_->menus().bought();
+        }
         engine_.Tick(HeadlessGame::kFrameSeconds);
         recorder_.AfterFrame();
         if (options_.checkFraming) JudgeFraming();
@@ -129,7 +134,8 @@ std::string Summary(const HeadlessGame::Result& r) {
            (r.weapon.empty() ? std::string("no weapon") : r.weapon) + ", store levelsPlayed " +
            std::to_string(r.levelsPlayed) + " cash " + std::to_string(r.cash) + ", " + std::to_string(r.frames) +
            " frames, " + Fixed(r.gameSeconds) + " game s in " + Fixed(r.wallSeconds) + " wall s (" + Fixed(speed) +
-           " game s per wall s)";
+           " game s per wall s); menus: " + std::to_string(r.menuTaps) + " taps" +
+           (r.visitedSettings ? ", settings visited" : "") + (r.bought ? ", a weapon bought" : "");
 }
 
 }  // namespace

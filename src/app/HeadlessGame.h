@@ -42,6 +42,9 @@ public:
         std::vector<std::string> framing;  // checkFraming: characters a stop does not show
         int cash = 0;           // the store's balance at the end
         std::string weapon;     // the weapon the rig held at the end ("" without a weapon manager)
+        int menuTaps = 0;             // the autoplay's taps on menu buttons
+        bool visitedSettings = false;  // the autoplay opened the settings panel
+        bool bought = false;           // the autoplay bought a weapon in the shop
         uint64_t frames = 0;
         float gameSeconds = 0;
         double wallSeconds = 0;

@@ -26,15 +26,23 @@ void GameManager::Awake() {
         return;
     }
     Instance = this;
+    ILevelFlow::Current = this;
 }
 
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (ILevelFlow::Current == this) ILevelFlow::Current = nullptr;
 }
 
 void GameManager::Start() {
-    if (UIManager::Instance) UIManager::Instance->LoadPannel(UiPannels::UI_ChapterSelection);
-    else Log::Warning("GameManager: no UIManager in the scene to open the chapter panel");
+    if (!UIManager::Instance) {
+        Log::Warning("GameManager: no UIManager in the scene to open the chapter panel");
+        return;
+    }
+    // The chapter panel starts play when it closes; a build without one plays at once.
+    if (!engine::Resources::Exists(engine::EnumName(UiPannels::UI_ChapterSelection)) ||
+        !UIManager::Instance->LoadPannel(UiPannels::UI_ChapterSelection))
+        StartLevel();
 }
 
 void GameManager::StartLevel() {

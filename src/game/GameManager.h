@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "ui/ILevelFlow.h"
 
 class Level;
 class PlatformsMover;
@@ -11,8 +12,8 @@ class PlatformsMover;
 // Runs play in the gameplay scene: turns the stored progress into a position in the level list
 // (which repeats from its start when it runs out), creates that level from its template and
 // replaces it on retry and on completion. Play waits behind the chapter panel, whose closing
-// starts the first level.
-class GameManager : public engine::Behaviour {
+// starts the first level; a build without a chapter panel starts it when the scene starts.
+class GameManager : public engine::Behaviour, public ILevelFlow {
 public:
     static inline GameManager* Instance = nullptr;
 
@@ -21,9 +22,9 @@ public:
     engine::AssetRef<LevelsData> allLevels;       // the level list; set in the scene
     engine::Ref<Level> currentLvl;                // loadedLevel's Level
 
-    void StartLevel();     // the chapter panel closed: the level for the stored progress
-    void LoadNextLevel();  // a level was completed: progress + 1, stored before the next is made
-    void ReloadLevel();    // retry: the same level from its start
+    void StartLevel() override;     // the chapter panel closed: the level for the stored progress
+    void LoadNextLevel() override;  // a level was completed: progress + 1, stored before the next is made
+    void ReloadLevel() override;    // retry: the same level from its start
     // Replaces the level in play by list position lvlNo modulo the list's length.
     void LoadLevel(int lvlNo);
     // Opens the one-time offer on every fifth level once the shop tutorial is done, unless a

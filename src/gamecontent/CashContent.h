@@ -4,5 +4,6 @@ namespace engine {
 class ComponentRegistry;
 }
 
-// Registers the cash counter with the content registry. Safe to call more than once.
+// Registers the HUD, the cash counter and the menu panels with the content registry. Safe to
+// call more than once.
 void RegisterCashContent(engine::ComponentRegistry& registry);

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "ui/ShopTutorial.h"
 #include "ui/TutorialOnboarding.h"
+#include "ui/CashManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -64,12 +65,19 @@ void RegisterFlow(engine::ComponentRegistry& r) {
 }
 
 void RegisterPanels(engine::ComponentRegistry& r) {
-    r.RegisterComponent<UIManager>("UIManager").Field("weaponBtn", &UIManager::weaponBtn);
+    r.RegisterComponent<UIManager>("UIManager")
+        .Field("weaponBtn", &UIManager::weaponBtn)
+        .Field("cashManager", &UIManager::cashManager);
     r.RegisterComponent<ShopTutorial>("ShopTutorial")
         .Field("weaponHudBtn", &ShopTutorial::weaponHudBtn)
         .Field("weaponHudHandIcon", &ShopTutorial::weaponHudHandIcon)
         .Field("tutorialOverlay", &ShopTutorial::tutorialOverlay);
-    r.RegisterComponent<TutorialOnboarding>("TutorialOnboarding");
+    r.RegisterComponent<TutorialOnboarding>("TutorialOnboarding")
+        .Field("weaponBtn", &TutorialOnboarding::weaponBtn)
+        .Field("tapIcon", &TutorialOnboarding::tapIcon)
+        .Field("tapText", &TutorialOnboarding::tapText)
+        .Field("dragIcon", &TutorialOnboarding::dragIcon)
+        .Field("dragText", &TutorialOnboarding::dragText);
 }
 
 }  // namespace

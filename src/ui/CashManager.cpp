@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "common/CashBalance.h"
 #include "common/UserPrefs.h"
 #include "platform/core/GameObject.h"
@@ -9,7 +10,9 @@
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParticles.h"
 #include "ui/UIManager.h"
 
 void CashManager::Awake() {
@@ -37,7 +40,52 @@ void CashManager::OpenCashPanel() {
 
 void CashManager::PopCash(int amount, engine::SceneNode* pos) { CashBalance::Add(amount, pos); }
 
-void CashManager::OnCashChanged(int /*amount*/, engine::SceneNode* /*from*/) { UpdateCash(); }
+void CashManager::OnCashChanged(int /*amount*/, engine::SceneNode* /*from*/) {
+    if (!collecting_) UpdateCash();
+}
+
+namespace {
+
+// Where a node shows on screen: the middle of its rect.
+engine::Vec2 ScreenPoint(engine::SceneNode& node) {
+    return engine::RectNode::FrameOf(node.gameObject()).Screen().center();
+}
+
+}  // namespace
+
+void CashManager::Fly(engine::SceneNode* from, engine::SceneNode* to) {
+    if (!_particles) return;
+    engine::SceneNode* start = from ? from : &_cashTxt->transform();
+    _particles->SetOrigin(ScreenPoint(*start));
+    _particles->SetTarget(to ? to->gameObject().GetComponent<engine::RectNode>() : nullptr);
+    _particles->Play();
+}
+
+void CashManager::CollectCash(int amount, engine::SceneNode* pos) {
+    if (_cashTxt) Fly(pos, &_cashTxt->transform());
+    collecting_ = true;
+    CashBalance::Add(amount, pos);
+    collecting_ = false;
+    StartRoutine(AfterFlight(true));
+}
+
+void CashManager::SpendCash(int amount, engine::SceneNode* pos) {
+    if (_cashTxt) Fly(&_cashTxt->transform(), pos);
+    if (SoundManager::Instance) SoundManager::Instance->PlaySoundOneShot(ClipType::UI_CashSpend, 1);
+    StartRoutine(AfterFlight(false));
+    CashBalance::Add(-amount, pos);  // the counter hears it and shows it at once
+}
+
+// Each change waits for its own flight, so two collections refresh and sound twice.
+engine::Routine CashManager::AfterFlight(bool refresh) {
+    co_await engine::Seconds{kFlightSeconds};
+    if (refresh) UpdateCash();
+    CashCollectSound();
+}
+
+void CashManager::CashCollectSound() {
+    if (SoundManager::Instance) SoundManager::Instance->PlaySoundOneShot(ClipType::UI_CashCollect, 1);
+}
 
 void CashManager::UpdateCash() {
     if (!_cashTxt) {

@@ -52,6 +52,7 @@ void ShopTutorial::StartTutorialStep1() {
 
 engine::Routine ShopTutorial::ShowStepOne() {
     co_await engine::RealSeconds{kStepOneDelay};
+    if (!isTutorialActive) co_return;  // completed in the shop meanwhile
     if (weaponHudBtn) StartRoutine(HighlightObject(weaponHudBtn->gameObject()));
     if (weaponHudHandIcon) weaponHudHandIcon->SetActive(true);
     if (weaponHudBtn) weaponHudBtn->onClick.AddListener(this, &ShopTutorial::CompleteTutorialStep1);
@@ -112,4 +113,17 @@ void ShopTutorial::ClearHighlightedObject(engine::GameObject& obj) {
     if (!canvas) return;
     if (auto* raycaster = obj.GetComponent<engine::GraphicRaycaster>()) engine::Destroy(raycaster);
     engine::Destroy(canvas);
+}
+
+void ShopTutorial::CompleteTutorial() {
+    Design("Gameplay:Tutorial:Complete");
+    if (UserPrefs::Instance) UserPrefs::Instance->SetShopTutorialCompletion();
+    if (tutorialOverlay) tutorialOverlay->gameObject().SetActive(false);
+    // A shop reached without the hand's tap leaves step one's pointer and highlight behind.
+    if (weaponHudHandIcon) weaponHudHandIcon->SetActive(false);
+    if (weaponHudBtn) {
+        ClearHighlightedObject(weaponHudBtn->gameObject());
+        weaponHudBtn->onClick.RemoveListener(this, &ShopTutorial::CompleteTutorialStep1);
+    }
+    isTutorialActive = false;
 }

@@ -10,8 +10,8 @@ class Image;
 }  // namespace engine
 
 // The once-only shop tutorial, on the HUD: from the start of the fourth level it dims the
-// screen and points at the weapon button. What the level needs of it for now: the start and the
-// first step. The second step, in the shop, and the completion come with the shop.
+// screen and points at the weapon button; in the shop the punch entry gives the punch away
+// (ShopItem's second step), which completes it for good.
 class ShopTutorial : public engine::Behaviour {
 public:
     static constexpr int kHighlightSortOrder = 1000;
@@ -28,6 +28,7 @@ public:
     void StartTutorial();
     void StartTutorialStep1();
     void CompleteTutorialStep1();  // a click handler of the weapon button during step 1
+    void CompleteTutorial();       // stored; the overlay goes
     // Lifts obj above the overlay on a nested canvas that takes its own hits.
     engine::Routine HighlightObject(engine::GameObject& obj);
     void ClearHighlightedObject(engine::GameObject& obj);

@@ -5,6 +5,8 @@
 #include "platform/core/Routine.h"
 #include "ui/UiPannels.h"
 
+class CashManager;
+
 // The gameplay canvas's panel manager: makes menu panels on demand from their templates, as its
 // own children (each panel removes itself when it closes), and counts the open ones so that
 // automatic pop-ups and aimed weapons hold back while a panel is up.
@@ -16,6 +18,7 @@ public:
     static inline UIManager* Instance = nullptr;
 
     engine::Ref<engine::GameObject> weaponBtn;  // the HUD's weapon button; set in the scene
+    engine::Ref<CashManager> cashManager;       // the HUD's cash counter; set in the scene
     int uiOpenCount = 0;
 
     // The new panel, or null (logged) when its template is missing. Does not look at IsUIOpen.

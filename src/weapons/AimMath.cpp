@@ -34,7 +34,9 @@ Vec3 AimMath::CrosshairPoint(const engine::Camera& camera, Vec3 point) {
 void AimMath::PlaceCrosshair(engine::GameObject& crosshair, Vec3 screenPoint) {
     crosshair.SetActive(true);
     if (auto* rect = crosshair.GetComponent<engine::RectNode>()) {
-        const engine::Vec2 scale = engine::RectNode::NodeScale(crosshair);
+        // Offsets are in the parent's units: a scaled canvas has more than one pixel to a unit.
+        const engine::SceneNode* parent = crosshair.transform().parent();
+        const engine::Vec2 scale = parent ? engine::RectNode::FrameOf(parent->gameObject()).scale : engine::Vec2{1, 1};
         rect->SetAnchoredPosition({scale.x != 0 ? screenPoint.x / scale.x : screenPoint.x,
                                    scale.y != 0 ? screenPoint.y / scale.y : screenPoint.y});
         return;

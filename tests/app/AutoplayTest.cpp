@@ -123,6 +123,54 @@ TEST(Autoplay, TheSameSeedGivesTheSameRun) {
     EXPECT_EQ(a.result.frames, b.result.frames);
 }
 
+// Every design event of the run, in arrival order.
+std::vector<std::string> DesignEvents(const fs::path& dir) {
+    std::vector<std::string> events;
+    for (const engine::OutboxRecord& r : engine::EventOutbox::Open(dir)->ReadAll())
+        if (r.client == "GameAnalytics" && r.kind == "design") events.push_back(r.name);
+    return events;
+}
+
+// Ten levels through the HUD: each completion runs the banner and fade, which makes the next
+// level; the finger picks its chapter on the first screen and visits the settings once, by
+// tapping, and closes them again.
+TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem) {
+    TempDir first, second;
+    const Played a = Play(first.Path(), std::nullopt, 3, 10);
+    ASSERT_EQ(a.result.exitCode, 0) << (a.lines.empty() ? "" : a.lines.back());
+    ASSERT_EQ(a.result.levels.size(), 10u);
+    EXPECT_TRUE(a.result.visitedSettings);
+    // The chapter in hand on the first screen; the settings button and the panel's close; the
+    // shop looked into and closed; the shop tutorial's hand and the punch's free button; the shop
+    // again and a buy once the counter showed the price.
+    EXPECT_EQ(a.result.menuTaps, 10);
+    EXPECT_TRUE(a.result.bought);
+    EXPECT_EQ(a.result.weapon, "SpiderRope") << "the first weapon the balance paid for, in hand";
+    EXPECT_NE(a.lines.back().find("settings visited, a weapon bought"), std::string::npos) << a.lines.back();
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 10; ++n) {
+        expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Start");
+        expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Complete");
+    }
+    EXPECT_EQ(LevelEvents(first.Path()), expected);
+    auto store = engine::StoreOpener::Open(first.Path());
+    EXPECT_EQ(store->GetInt("levelsPlayed"), 10);
+    EXPECT_EQ(store->GetInt("cash"), 10 * a.kills() - 300) << "the price came off the balance";
+    const auto design = DesignEvents(first.Path());
+    const auto open = std::find(design.begin(), design.end(), "Gameplay:Shop:Open");
+    EXPECT_NE(open, design.end());
+    EXPECT_NE(std::find(open, design.end(), "Gameplay:Shop:Close"), design.end());
+    const auto tutorial = std::find(design.begin(), design.end(), "Gameplay:Tutorial:Start");
+    EXPECT_NE(std::find(tutorial, design.end(), "Gameplay:Tutorial:Complete"), design.end()) << "the shop tutorial ran";
+    EXPECT_EQ(store->GetInt("isShopTutDone"), 1);
+    EXPECT_EQ(store->GetInt("weaponUnlockPunch"), 1) << "given away by the tutorial";
+
+    const Played b = Play(second.Path(), std::nullopt, 3, 10);
+    EXPECT_EQ(DesignEvents(second.Path()), DesignEvents(first.Path()));
+    EXPECT_EQ(b.result.frames, a.result.frames);
+    EXPECT_EQ(b.result.menuTaps, a.result.menuTaps);
+}
+
 TEST(Autoplay, ARunGoesOnFromTheStoredProgress) {
     TempDir dir;
     ASSERT_EQ(Play(dir.Path(), std::nullopt, 1, 1).result.exitCode, 0);

@@ -29,6 +29,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "common/EventManager.h"
+#include "platform/ui/Button.h"
+#include "ui/CashManager.h"
+#include "ui/UIManager.h"
+#include "ui/UI_ChapterSelection.h"
+#include "ui/UI_HudMain.h"
+#include "ui/UI_LevelComplete.h"
 #include "characters/CharacterFreeze.h"
 #include "characters/CharacterStates.h"
 #include "platform/core/Time.h"
@@ -61,6 +68,12 @@ struct Shot {
     Vec3 stickFrom, stickTo;  // screen points, pixels from the bottom-left
 };
 
+// The run's first screen is the chapter panel; these pictures are of play, so it is closed at once
+// (closing it in any way starts the level).
+void CloseChapters(engine::Engine& engine) {
+    for (UI_ChapterSelection* panel : engine.world().FindObjectsOfType<UI_ChapterSelection>()) panel->ClosePanel();
+}
+
 Shot RunGame(bool heldDrag, int frames) {
     TempDir dir;
     const fs::path file = dir.Path() / "shot.png";
@@ -71,6 +84,9 @@ Shot RunGame(bool heldDrag, int frames) {
     EXPECT_TRUE(error.empty() && args.empty()) << error;
     options.heldDrag = heldDrag;
     options.dataDir = dir.Path() / "data";
+    options.beforeFrame = [](engine::Engine& engine, int frame) {
+        if (frame == 1) CloseChapters(engine);
+    };
     options.desktop.installAudio = false;
     Shot shot;
     options.afterRun = [&shot](engine::Engine& engine) {
@@ -420,6 +436,219 @@ TEST_F(WindowGameWeapons, TheStatuesPiecesFly) {
             }
         });
     Expect(shot, "the statue's flying pieces");
+}
+
+// --- the menus in the window ---
+
+using FrameHook = std::function<void(engine::Engine&, int frame)>;
+
+// `frames` fixed frames of the game; `hook` runs before each; the last frame as a picture.
+Png RunMenus(int frames, FrameHook hook, bool closeChapters = true) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "menus.png";
+    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden",
+                                  "--fixed-step"};
+    std::string error;
+    DesktopGame::Options options;
+    options.desktop = engine::DesktopOptions::Consume(args, error);
+    EXPECT_TRUE(error.empty() && args.empty()) << error;
+    options.dataDir = dir.Path() / "data";
+    options.desktop.installAudio = false;
+    options.beforeFrame = [hook = std::move(hook), closeChapters](engine::Engine& engine, int frame) {
+        if (frame == 1 && closeChapters) CloseChapters(engine);
+        hook(engine, frame);
+    };
+    EXPECT_EQ(DesktopGame::Run(options, [](const std::string&) {}), 0);
+    // For a person checking the pictures: RAGRAIL_SHOT_DIR keeps a copy named after the test.
+    if (const char* keep = std::getenv("RAGRAIL_SHOT_DIR"); keep && *keep) {
+        std::error_code ec;
+        fs::copy_file(file, fs::path(keep) / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
+                      fs::copy_options::overwrite_existing, ec);
+    }
+    return Png::Load(file);
+}
+
+// Pixels of about this colour in a box (pixels from the top-left).
+int CountNear(const Png& png, Color colour, int x0, int y0, int x1, int y1, int within = 24) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (png.Inside(x, y) && Distance(png.At(x, y), colour) <= within) ++n;
+    return n;
+}
+
+Color Hex(unsigned rgb) {
+    return {static_cast<float>((rgb >> 16) & 255) / 255.0f, static_cast<float>((rgb >> 8) & 255) / 255.0f,
+            static_cast<float>(rgb & 255) / 255.0f, 1};
+}
+
+engine::GameObject* OpenPanel(UiPannels panel) {
+    return UIManager::Instance ? UIManager::Instance->LoadPannel(panel) : nullptr;
+}
+
+// The canvas is laid out for 1080 x 1920; the 720 x 1280 window shows it at 2/3.
+constexpr float kUi = 720.0f / 1080.0f;
+int ScreenX(float canvasFromCentre) { return static_cast<int>(360 + canvasFromCentre * kUi); }
+int ScreenY(float canvasFromCentre) { return static_cast<int>(640 - canvasFromCentre * kUi); }
+
+class WindowGameMenus : public testing::Test {
+protected:
+    void SetUp() override {
+        if (engine::DesktopApp::DisplayAvailable()) return;
+        if (std::getenv("RAGRAIL_REQUIRE_DISPLAY")) FAIL() << "no display could open under xvfb-run";
+        GTEST_SKIP() << "no display: the app.window_xvfb CTest entry runs this under xvfb-run";
+    }
+};
+
+TEST_F(WindowGameMenus, TheFirstScreenIsTheChapterPanelWithTheFirstChapterInHand) {
+    const Png png = RunMenus(30, [](engine::Engine&, int) {}, false);
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_GT(CountNear(png, Hex(0x1F2A44), 0, 1150, 720, 1280, 8), 40000) << "the panel covers the scene";
+    EXPECT_GT(CountNear(png, Color::white(), 240, 60, 480, 120, 30), 300) << "the title 选择章节";
+    // The first chapter: light card, green bar of the weapon in hand, its dark cake icon.
+    EXPECT_GT(CountNear(png, Hex(0xF4F1EA), 45, 250, 235, 300, 10), 3000) << "the first chapter's card";
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), 45, 229, 235, 243, 30), 1500) << "the equipped chapter's bar";
+    EXPECT_GT(CountNear(png, Hex(0x3A4256), 90, 270, 190, 385, 30), 1000) << "its weapon icon";
+    // A locked chapter: white lock and yellow unlock level on the dark cover.
+    EXPECT_GT(CountNear(png, Color::white(), 330, 280, 390, 360, 30), 600) << "the lock";
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), 310, 380, 420, 420, 40), 150) << "LVL 3";
+    EXPECT_GT(CountNear(png, Hex(0x9AA4B8), 485, 830, 675, 900, 10), 8000) << "the coming-soon card";
+}
+
+TEST_F(WindowGameMenus, TheHudAtRestShowsLevelOneTheButtonsWithIconsAndTheBalance) {
+    const Png png = RunMenus(40, [](engine::Engine&, int) {});
+    ASSERT_FALSE(png.rgb.empty());
+    const Color white = Color::white();
+    // "关卡 1" at the top middle, white on the sky.
+    EXPECT_GT(CountNear(png, white, 250, 140, 470, 210, 30), 150) << "the level label's strokes";
+    EXPECT_LT(CountNear(png, white, 40, 240, 200, 300, 30), 10) << "nothing white beside it";
+    // The settings button top left: its dark square with the white gear in it.
+    const Color dark = Hex(0x232838);
+    EXPECT_GT(CountNear(png, dark, 22, 22, 112, 112, 40), 1500) << "the button's square";
+    EXPECT_GT(CountNear(png, white, 40, 40, 95, 95, 30), 150) << "the gear icon";
+    // The balance top right: the gold coin icon and the amount.
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), 480, 27, 700, 107, 40), 200) << "the coin and the amount";
+}
+
+TEST_F(WindowGameMenus, TheBannerSlidesInFromTheRightAfterALevel) {
+    const Png png = RunMenus(35, [](engine::Engine&, int frame) {
+        if (frame == 20) EventManager::OnLevelComplete.Raise();
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    const Color orange = Hex(0xFF8A1F);
+    const int top = static_cast<int>((344 - 70) * kUi), bottom = static_cast<int>((344 + 70) * kUi);
+    EXPECT_GT(CountNear(png, orange, 600, top, 715, bottom, 30), 1500) << "the banner's right part is in";
+    EXPECT_LT(CountNear(png, orange, 5, top, 200, bottom, 30), 20) << "its left edge has not reached the left yet";
+}
+
+TEST_F(WindowGameMenus, TheSettingsPanelShowsItsTitleSwitchesAndClose) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame == 10) OpenPanel(UiPannels::UI_SettingsPanel);
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_GT(CountNear(png, Hex(0xF4F1EA), 100, 700, 250, 760, 8), 6000) << "the panel's window";
+    EXPECT_GT(CountNear(png, Hex(0x2B2F3A), 300, 315, 420, 365, 40), 150) << "the title 设置";
+    EXPECT_GT(CountNear(png, Hex(0xE04848), ScreenX(430 - 80) - 30, ScreenY(540 - 80) - 30, ScreenX(430 - 80) + 30,
+                        ScreenY(540 - 80) + 30, 30),
+              800)
+        << "the red close button";
+    // The sound switch's knob on the right with its green check.
+    const int knobX = ScreenX(360 - 120 + 50), knobY = ScreenY(250);
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), knobX - 32, knobY - 32, knobX + 32, knobY + 32, 40), 60) << "the on icon";
+    EXPECT_GT(CountNear(png, Hex(0x3D7BE0), ScreenX(-200), ScreenY(-230) - 30, ScreenX(200), ScreenY(-230) + 30, 20), 4000)
+        << "the privacy button";
+}
+
+TEST_F(WindowGameMenus, TheCashPanelShowsTheCoinTheAmountAndTheAdButton) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame == 10) OpenPanel(UiPannels::UI_CashPanel);
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_GT(CountNear(png, Hex(0xFFB800), ScreenX(-110) - 60, ScreenY(50) - 60, ScreenX(-110) + 60, ScreenY(50) + 60, 40),
+              2000)
+        << "the big coin";
+    EXPECT_GT(CountNear(png, Hex(0x2B2F3A), ScreenX(0), ScreenY(50) - 40, ScreenX(230), ScreenY(50) + 40, 40), 300)
+        << "+200";
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-230) - 30, ScreenX(200), ScreenY(-230) + 30, 20), 4000)
+        << "the watch-an-ad button";
+}
+
+TEST_F(WindowGameMenus, TheLevelCompletePanelShowsTheWheelAndTheClaims) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame != 10) return;
+        if (engine::GameObject* panel = OpenPanel(UiPannels::UI_LevelComplete))
+            panel->GetComponent<UI_LevelComplete>()->Init(0, 50);
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    const auto segment = [&](float x, float y, unsigned colour) {
+        return CountNear(png, Hex(colour), ScreenX(x) - 30, ScreenY(y + 20) - 20, ScreenX(x) + 30, ScreenY(y + 20) + 20, 20);
+    };
+    EXPECT_GT(segment(-89, 244, 0xE04848), 600) << "the x5 segment";
+    EXPECT_GT(segment(244, 89, 0x3D7BE0), 600) << "the right x3 segment";
+    EXPECT_GT(segment(110, 235, 0x2DB55D), 600) << "the right x2 segment";
+    EXPECT_GT(CountNear(png, Hex(0x2B2F3A), ScreenX(-150), ScreenY(530) - 30, ScreenX(150), ScreenY(530) + 30, 40), 200)
+        << "the level's label";
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-350) - 30, ScreenX(200), ScreenY(-350) + 30, 20), 4000)
+        << "the ad claim button";
+}
+
+TEST_F(WindowGameMenus, TheOneTimeOfferShowsTheWeaponsPictureNameAndChoices) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame == 10) OpenPanel(UiPannels::UI_OTO);
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    EXPECT_GT(CountNear(png, Hex(0xFF8A1F), ScreenX(-380), ScreenY(490), ScreenX(380), ScreenY(360), 20), 20000)
+        << "the header";
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), ScreenX(-150), ScreenY(300), ScreenX(150), ScreenY(0), 40), 1500)
+        << "the weapon's picture";
+    EXPECT_GT(CountNear(png, Hex(0x2B2F3A), ScreenX(-300), ScreenY(-30), ScreenX(300), ScreenY(-110), 40), 300)
+        << "the weapon's name";
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-190), ScreenX(200), ScreenY(-250), 20), 4000)
+        << "accept";
+    EXPECT_GT(CountNear(png, Hex(0x9AA4B8), ScreenX(-200), ScreenY(-340), ScreenX(200), ScreenY(-400), 20), 4000)
+        << "skip";
+}
+
+// A balance of 500: the spider rope (300) can be bought, the plunger (800) only by an ad.
+TEST_F(WindowGameMenus, TheShopShowsAnAffordableAndAnUnaffordableEntry) {
+    const Png png = RunMenus(40, [](engine::Engine&, int frame) {
+        if (frame == 10 && CashManager::Instance) {
+            CashManager::Instance->PopCash(500, nullptr);
+            OpenPanel(UiPannels::UI_ShopPanel);
+        }
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    // Entries from the list's top: row i centred 105 + 205 i below it; buttons 140 in from the right.
+    const auto button = [&](int row, unsigned colour) {
+        const float y = 740 - 105 - 205.0f * static_cast<float>(row);  // the list's top is 740 above the middle
+        return CountNear(png, Hex(colour), ScreenX(350 - 100), ScreenY(y + 45), ScreenX(350 + 100), ScreenY(y - 45), 20);
+    };
+    EXPECT_GT(button(1, 0xFFB800), 3000) << "the spider rope's buy button";
+    EXPECT_LT(button(1, 0x2DB55D), 100);
+    EXPECT_GT(button(3, 0x2DB55D), 3000) << "the plunger's ad button";
+    EXPECT_LT(button(3, 0xFFB800), 100);
+    EXPECT_GT(CountNear(png, Color::white(), 220, 50, 500, 110, 30), 300) << "the title 武器商店";
+}
+
+TEST_F(WindowGameMenus, TheFirstLevelShowsTheTapHint) {
+    const Png png = RunMenus(60, [](engine::Engine&, int) {});
+    ASSERT_FALSE(png.rgb.empty());
+    const Color white = Color::white();
+    EXPECT_GT(CountNear(png, white, ScreenX(-110), ScreenY(-140), ScreenX(110), ScreenY(-360), 30), 1500)
+        << "the pointing hand";
+    EXPECT_GT(CountNear(png, white, ScreenX(-450), ScreenY(-400), ScreenX(450), ScreenY(-480), 30), 800)
+        << "its words";
+}
+
+TEST_F(WindowGameMenus, CollectedCashFliesFromWhereItWasWon) {
+    const Png png = RunMenus(50, [](engine::Engine& engine, int frame) {
+        if (frame != 10 || !CashManager::Instance) return;
+        const auto* hud = engine.world().FindObjectOfType<UI_HudMain>();
+        if (hud) CashManager::Instance->CollectCash(100, &hud->retryBtn->transform());
+    });
+    ASSERT_FALSE(png.rgb.empty());
+    // Gold coins around the retry button, away from the counter's own coin.
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), 20, 0, 360, 260, 40), 300) << "coins in flight";
 }
 
 }  // namespace

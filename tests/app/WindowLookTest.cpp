@@ -28,6 +28,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/ragdoll/BoneHandle.h"
 #include "platform/ragdoll/RagdollHandle.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreOpener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -122,6 +124,9 @@ Look RunLook(const LookRun& run) {
     options.autoplay = run.autoplay;
     options.level = run.level;
     options.dataDir = dir.Path() / "data";
+    // A player past the shop tutorial, whose dimming would cover the fourth level's stage.
+    fs::create_directories(*options.dataDir);
+    engine::StoreOpener::Open(*options.dataDir)->SetInt("isShopTutDone", 1);
     options.desktop.installAudio = false;
     Look look;
     struct Seen {

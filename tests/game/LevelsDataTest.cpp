@@ -3,6 +3,8 @@
 #include <set>
 
 #include "game/ChaptersData.h"
+#include "game/GameManager.h"
+#include "ui/UI_ChapterSelection.h"
 #include "game/LevelsData.h"
 #include "game/Scenes.h"
 #include "gamecontent/GameContent.h"
@@ -94,11 +96,11 @@ TEST_F(LevelsDataTest, TheShippedScenesLoadByBuildIndex) {
     SceneManager::LoadScene(static_cast<int>(Scenes::Gameplay));
     h.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Gameplay");
-    h.Step();  // the scene's first frame
-    // The game manager opens the chapter panel at its first frame; its template comes with the
-    // menus, and until then that is the one thing the scene cannot do.
-    EXPECT_EQ(log.Lines(LogLevel::Error),
-              std::vector<std::string>{"UIManager: no panel template named \"UI_ChapterSelection\""});
+    h.Step();  // the scene's first frame: the game manager opens the chapter panel
+    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{});
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_FALSE(GameManager::Instance->currentLvl) << "play waits behind the chapter panel";
+    EXPECT_NE(h.world().FindObjectOfType<UI_ChapterSelection>(), nullptr);
 }
 
 TEST_F(LevelsDataTest, GetPrefabAsksTheStoreEveryCallAndYieldsNoneForAMissingTemplate) {

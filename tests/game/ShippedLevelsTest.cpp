@@ -145,8 +145,7 @@ TEST_P(ShippedPlayTest, OneLevelFromStartToCompletion) {
                                                      "progression Start:Levels:Episode1:Level" + n,
                                                      "design Gameplay:Level:" + n + ":Complete",
                                                      "progression Complete:Levels:Episode1:Level" + n}));
-    EXPECT_EQ(log.Lines(LogLevel::Error),
-              std::vector<std::string>{"UIManager: no panel template named \"UI_ChapterSelection\""});
+    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedPlayTest, ::testing::Values(0, 1, 2),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
 #include "gamecontent/GameContent.h"
@@ -20,6 +21,7 @@
 #include "support/GameReset.h"
 #include "ui/ShopTutorial.h"
 #include "ui/TutorialOnboarding.h"
+#include "ui/UI_HudMain.h"
 
 // A fresh engine with the game's types registered, an empty player store and empty hub slots,
 // so that every test starts as a fresh install would.
@@ -34,6 +36,10 @@ protected:
     static void ResetStatics() {
         game::test::ResetGame();
         ShopTutorial::isTutorialActive = false;
+        UI_HudMain::isFirstAdWatched = false;
+        AdsManager::iAd_showTime = 0;
+        AdsManager::currentInterstitialNum = 1;
+        AdsManager::rewardUser.Clear();
         engine::Time::SetTimeScale(1);
     }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/RectNode.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParticles.h"
 
 namespace engine {
 
@@ -67,7 +68,15 @@ void RegisterWidgets(ComponentRegistry& registry) {
     GraphicFields(text)
         .Property("text", &Text::text, &Text::SetText)
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize, FieldChecks::AtLeast(1))
-        .Property("alignment", &Text::alignment, &Text::SetAlignment);
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("font", &Text::font, &Text::SetFont);
+    auto particles = registry.RegisterComponent<UiParticles>("UiParticles");
+    GraphicFields(particles)
+        .Property("count", &UiParticles::count, &UiParticles::SetCount, FieldChecks::Between(1, 64))
+        .Property("duration", &UiParticles::duration, &UiParticles::SetDuration, FieldChecks::Above(0.0f))
+        .Property("spread", &UiParticles::spread, &UiParticles::SetSpread)
+        .Property("size", &UiParticles::size, &UiParticles::SetSize, FieldChecks::AtLeast(1))
+        .Property("glyph", &UiParticles::glyph, &UiParticles::SetGlyph);
     registry.RegisterComponent<Button>("Button").Property("interactable", &Button::interactable, &Button::SetInteractable);
     registry.RegisterComponent<ScrollRect>("ScrollRect")
         .Property(

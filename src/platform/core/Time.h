@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Application.h"
 #include <cstdint>
 
 namespace engine {
@@ -35,15 +36,5 @@ private:
     static inline Clocks s;
 };
 
-// Application-wide settings and notifications the game reads.
-class Application {
-public:
-    static int targetFrameRate() { return targetFrameRate_; }
-    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-
-private:
-    friend class Engine;
-    static inline int targetFrameRate_ = -1;
-};
 
 }  // namespace engine

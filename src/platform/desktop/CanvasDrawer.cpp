@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParticles.h"
 
 namespace engine {
 
@@ -93,6 +94,7 @@ void CanvasDrawer::Draw(World& world, PixelSize screen, DrawStats& stats) {
         if (alpha <= 0) continue;
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, item.rect, alpha);
         else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, item.rect, item.scale, alpha, stats);
+        else if (const auto* burst = dynamic_cast<const UiParticles*>(item.graphic)) DrawParticles(*burst, alpha, stats);
         ++stats.uiGraphics;
     }
     batch_.Flush();
@@ -152,15 +154,34 @@ void CanvasDrawer::DrawBox(float x, float y, float width, float height, Color co
     bar(x + width - t, y, x + width, y + height);
 }
 
+FontAtlas& CanvasDrawer::AtlasFor(const Text& text) {
+    return text.font() == TextFont::Icons && icons_ && icons_->hasFont() ? *icons_ : font_;
+}
+
+void CanvasDrawer::DrawGlyph(FontAtlas& atlas, char32_t c, int size, float fit, float pen, float baseline, Color color,
+                             DrawStats& stats) {
+    const FontAtlas::Glyph g = atlas.Get(c, size);
+    if (!g.found && c != U' ') {
+        DrawBox(pen + g.advance * fit * 0.1f, baseline, g.width * fit, g.height * fit, color);
+        ++stats.glyphBoxes;
+    } else if (g.width > 0) {
+        const float x0 = std::round(pen) + g.left * fit, y1 = baseline + g.top * fit;
+        const float x1 = x0 + g.width * fit, y0 = y1 - g.height * fit;
+        batch_.SetTexture(atlas.texture());
+        batch_.Quad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, color, g.uv0, g.uv1);
+    }
+}
+
 void CanvasDrawer::DrawText(const Text& text, const UiRect& rect, float scale, float alpha, DrawStats& stats) {
     const std::u32string glyphs = TextLayout::DecodeUtf8(text.text());
     if (glyphs.empty()) return;
+    FontAtlas& atlas = AtlasFor(text);
     const int size = FontAtlas::PixelSizeFor(static_cast<float>(text.fontSize()) * scale);
     // Glyphs come from the atlas at a whole pixel size; the small rounding is scaled back out.
     const float fit = static_cast<float>(text.fontSize()) * scale / static_cast<float>(size);
-    const auto advance = [&](char32_t c) { return font_.Get(c, size).advance * fit; };
+    const auto advance = [&](char32_t c) { return atlas.Get(c, size).advance * fit; };
     const std::vector<TextLine> lines = TextLayout::Wrap(glyphs, rect.width(), advance);
-    const FontAtlas::LineMetrics metrics = font_.Metrics(size);
+    const FontAtlas::LineMetrics metrics = atlas.Metrics(size);
     const float lineHeight = metrics.lineHeight * fit, ascender = metrics.ascender * fit;
     const float block = lineHeight * static_cast<float>(lines.size());
     const int anchor = static_cast<int>(text.alignment());
@@ -177,19 +198,25 @@ void CanvasDrawer::DrawText(const Text& text, const UiRect& rect, float scale, f
         if (column == 2) pen = rect.max.x - line.width;
         const float baseline = std::round(top - ascender - lineHeight * static_cast<float>(i));
         for (char32_t c : line.glyphs) {
-            const FontAtlas::Glyph g = font_.Get(c, size);
-            if (!g.found && c != U' ') {
-                DrawBox(pen + g.advance * fit * 0.1f, baseline, g.width * fit, g.height * fit, color);
-                ++stats.glyphBoxes;
-            } else if (g.width > 0) {
-                const float x0 = std::round(pen) + g.left * fit, y1 = baseline + g.top * fit;
-                const float x1 = x0 + g.width * fit, y0 = y1 - g.height * fit;
-                batch_.SetTexture(font_.texture());
-                batch_.Quad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, color, g.uv0, g.uv1);
-            }
-            pen += g.advance * fit;
+            DrawGlyph(atlas, c, size, fit, pen, baseline, color, stats);
+            pen += atlas.Get(c, size).advance * fit;
         }
     }
+}
+
+void CanvasDrawer::DrawParticles(const UiParticles& particles, float alpha, DrawStats& stats) {
+    const std::vector<Vec2> points = particles.Positions();
+    const std::u32string glyph = TextLayout::DecodeUtf8(particles.glyph());
+    if (points.empty() || glyph.empty()) return;
+    FontAtlas& atlas = icons_ && icons_->hasFont() ? *icons_ : font_;
+    const int size = FontAtlas::PixelSizeFor(particles.PixelSize());
+    const FontAtlas::Glyph g = atlas.Get(glyph[0], size);
+    Color color = particles.color();
+    color.a = alpha;
+    // Each point is the glyph's centre.
+    for (const Vec2 p : points)
+        DrawGlyph(atlas, glyph[0], size, 1, p.x - g.advance * 0.5f, std::round(p.y - g.height * 0.5f + (g.height - g.top)),
+                  color, stats);
 }
 
 }  // namespace engine

@@ -13,15 +13,17 @@ namespace engine {
 class Graphic;
 class Image;
 class Text;
+class UiParticles;
 class World;
 
 // The UI over the 3D view: every enabled canvas's images and texts, in the order the event
 // system hits them reversed (lower sortingOrder first; within one, parents before children and
 // earlier siblings before later), each with its colour's alpha times its canvas groups' alpha.
-// Images are coloured quads (a Filled image shows only its fillAmount); texts use the font atlas.
+// Images are coloured quads (a Filled image shows only its fillAmount); texts use the font atlas
+// of their face (the icon font for icon labels and particles, the text face when there is none).
 class CanvasDrawer {
 public:
-    CanvasDrawer(GlBatch& batch, FontAtlas& font) : batch_(batch), font_(font) {}
+    CanvasDrawer(GlBatch& batch, FontAtlas& font, FontAtlas* icons = nullptr) : batch_(batch), font_(font), icons_(icons) {}
 
     void Draw(World& world, PixelSize screen, DrawStats& stats);
 
@@ -38,10 +40,14 @@ public:
 private:
     void DrawImage(const Image& image, const UiRect& rect, float alpha);
     void DrawText(const Text& text, const UiRect& rect, float scale, float alpha, DrawStats& stats);
+    void DrawParticles(const UiParticles& particles, float alpha, DrawStats& stats);
+    void DrawGlyph(FontAtlas& atlas, char32_t c, int size, float fit, float pen, float baseline, Color color, DrawStats& stats);
+    FontAtlas& AtlasFor(const Text& text);
     void DrawBox(float x, float y, float width, float height, Color color);
 
     GlBatch& batch_;
     FontAtlas& font_;
+    FontAtlas* icons_;
 };
 
 }  // namespace engine

@@ -92,6 +92,8 @@ private:
             haptics_ = backend.get();
             engine_.GetSystem<HapticsSystem>().SetBackend(std::move(backend));
         }
+        // SDL hands the address to the desktop's handler itself, without a shell.
+        Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     }
 
     // The engine outlives the window: backends that need the window, the GL or the device go,
@@ -103,6 +105,7 @@ private:
             audio->SetBackend(nullptr);
         if (auto* haptics = engine_.FindSystem<HapticsSystem>(); haptics && haptics_ && &haptics->backend() == haptics_)
             haptics->SetBackend(nullptr);
+        Application::SetUrlOpener(nullptr);
         pointer_ = nullptr;
         mixer_ = nullptr;
         haptics_ = nullptr;

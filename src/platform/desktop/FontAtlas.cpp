@@ -33,6 +33,11 @@ std::string FontAtlas::DefaultPath() {
     return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 }
 
+std::string FontAtlas::IconPath() {
+    if (const char* env = std::getenv("RAGRAIL_ICON_FONT"); env && *env) return env;
+    return "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+}
+
 int FontAtlas::DefaultFace() {
     if (const char* env = std::getenv("RAGRAIL_FONT"); env && *env) {
         const char* face = std::getenv("RAGRAIL_FONT_FACE");

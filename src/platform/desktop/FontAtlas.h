@@ -33,6 +33,8 @@ public:
     // (Simplified Chinese) of Debian's Noto Sans CJK, found by path.
     static std::string DefaultPath();
     static int DefaultFace();
+    // The icon font: $RAGRAIL_ICON_FONT when set, else Debian's Material Icons.
+    static std::string IconPath();
 
     // Needs a current GL context (it makes the texture).
     FontAtlas(const std::string& path, int faceIndex);

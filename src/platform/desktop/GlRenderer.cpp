@@ -19,7 +19,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererOptions& options) {
     if (!r->scene_) return nullptr;
     r->font_ = std::make_unique<FontAtlas>(options.fontPath.empty() ? FontAtlas::DefaultPath() : options.fontPath,
                                            options.fontFace < 0 ? FontAtlas::DefaultFace() : options.fontFace);
-    r->canvas_ = std::make_unique<CanvasDrawer>(*r->batch_, *r->font_);
+    r->icons_ = std::make_unique<FontAtlas>(options.iconFontPath.empty() ? FontAtlas::IconPath() : options.iconFontPath, 0);
+    r->canvas_ = std::make_unique<CanvasDrawer>(*r->batch_, *r->font_, r->icons_.get());
     return r;
 }
 
@@ -28,6 +29,7 @@ GlRenderer::~GlRenderer() = default;
 void GlRenderer::Draw(World& world, PixelSize drawable, double now) {
     stats_ = {};
     font_->BeginFrame();
+    icons_->BeginFrame();
     glViewport(0, 0, drawable.width, drawable.height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

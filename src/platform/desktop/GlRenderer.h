@@ -17,6 +17,7 @@ class CanvasDrawer;
 struct RendererOptions {
     std::string fontPath;  // empty: FontAtlas::DefaultPath()
     int fontFace = -1;     // negative: FontAtlas::DefaultFace()
+    std::string iconFontPath;  // empty: FontAtlas::IconPath()
 };
 
 // Draws one frame of a world into the current GL context's back buffer: the 3D scene through
@@ -41,6 +42,7 @@ private:
 
     std::unique_ptr<GlBatch> batch_;
     std::unique_ptr<FontAtlas> font_;
+    std::unique_ptr<FontAtlas> icons_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<CanvasDrawer> canvas_;
     BorderFlash flash_;

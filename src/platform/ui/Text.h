@@ -12,6 +12,10 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight,
 };
 
+// Which face a label is drawn in: the CJK text face, or the icon font, whose glyphs sit at
+// private-use code points (a button's gear or cart is a one-character label).
+enum class TextFont { Text, Icons };
+
 // A label: UTF-8 text in its node's rect, at a font size in canvas units, aligned in the rect.
 class Text : public Graphic {
 public:
@@ -26,11 +30,14 @@ public:
     void SetFontSize(int size);  // at least 1; else one error and no change
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    TextFont font() const { return font_; }
+    void SetFont(TextFont font) { font_ = font; }
 
 private:
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
+    TextFont font_ = TextFont::Text;
 };
 
 }  // namespace engine
@@ -40,3 +47,4 @@ ENGINE_ENUM_NAMES(engine::TextAnchor, {engine::TextAnchor::UpperLeft, "UpperLeft
                   {engine::TextAnchor::MiddleLeft, "MiddleLeft"}, {engine::TextAnchor::MiddleCenter, "MiddleCenter"},
                   {engine::TextAnchor::MiddleRight, "MiddleRight"}, {engine::TextAnchor::LowerLeft, "LowerLeft"},
                   {engine::TextAnchor::LowerCenter, "LowerCenter"}, {engine::TextAnchor::LowerRight, "LowerRight"});
+ENGINE_ENUM_NAMES(engine::TextFont, {engine::TextFont::Text, "Text"}, {engine::TextFont::Icons, "Icons"});

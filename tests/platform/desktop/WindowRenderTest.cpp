@@ -119,7 +119,7 @@ TEST_F(WindowDemoFrame, TitleIsDrawnWithTheCjkFont) {
 
 TEST(WindowFont, MissingFontWarnsOnceAndDrawsBoxes) {
     LogCapture capture;
-    test::RenderRig rig(RendererOptions{"/nonexistent/NoSuchFont.ttc", 2});
+    test::RenderRig rig(RendererOptions{"/nonexistent/NoSuchFont.ttc", 2, ""});
     ASSERT_TRUE(rig.ok()) << test::kNoWindow;
     demo::DemoScene::Build(rig.engine());
     const RgbImage image = rig.Run(3);

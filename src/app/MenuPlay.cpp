@@ -1,0 +1,162 @@
+#include "app/MenuPlay.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "game/GameManager.h"
+#include "game/Level.h"
+#include "game/PlatformsMover.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/ScriptedPointer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectNode.h"
+#include "ui/UIManager.h"
+#include "common/UserPrefs.h"
+#include "platform/ui/Text.h"
+#include "ui/CashManager.h"
+#include "ui/ChapterItem.h"
+#include "ui/ShopItem.h"
+#include "ui/ShopTutorial.h"
+#include "ui/UI_CashPanel.h"
+#include "ui/UI_ChapterSelection.h"
+#include "ui/UI_HudMain.h"
+#include "ui/UI_LevelComplete.h"
+#include "ui/UI_OTO.h"
+#include "ui/UI_Shop.h"
+#include "ui/UI_SettingsPanel.h"
+
+namespace {
+
+engine::World* GameWorld() { return GameManager::Instance ? &GameManager::Instance->world() : nullptr; }
+
+template <class Panel>
+Panel* OpenPanel(engine::World& world) {
+    for (Panel* panel : world.FindObjectsOfType<Panel>())
+        if (panel->isActiveAndEnabled() && !panel->gameObject().IsDestroyPending()) return panel;
+    return nullptr;
+}
+
+}  // namespace
+
+bool MenuPlay::BeforeFrame() {
+    if (settle_ > 0) {
+        --settle_;
+        return true;
+    }
+    engine::World* world = GameWorld();
+    if (!world) return false;
+    if (!hud_) hud_ = world->FindObjectOfType<UI_HudMain>();
+    if (hud_ && hud_->IsSequencePlaying()) return true;
+    // Every panel says when it opens, so the screen is searched only while one is up; a panel
+    // whose buttons this finger does not know is waited out.
+    if (UIManager::Instance && UIManager::Instance->IsUIOpen()) {
+        TapPanel();
+        return true;
+    }
+    return FollowTheHand() || VisitSettings() || VisitShop();
+}
+
+// The shop tutorial's hand points at the weapons button: tap it.
+bool MenuPlay::FollowTheHand() {
+    const ShopTutorial* tutorial = ShopTutorial::Instance;
+    if (!tutorial || !tutorial->weaponHudHandIcon || !tutorial->weaponHudHandIcon->activeInHierarchy()) return false;
+    if (const auto at = Where(tutorial->weaponHudBtn.get())) Tap(*at);
+    return true;  // the hand asks for that tap and nothing else
+}
+
+std::optional<engine::Vec2> MenuPlay::Where(const engine::Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return std::nullopt;
+    const engine::Vec2 middle = engine::RectNode::FrameOf(button->gameObject()).Screen().center();
+    // Only what is on top there: a button under another panel cannot be tapped.
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return std::nullopt;
+    const auto hits = events->RaycastAll(middle);
+    if (hits.empty() || !hits.front().gameObject) return std::nullopt;
+    const engine::GameObject* top = hits.front().gameObject;
+    for (const engine::SceneNode* n = &top->transform(); n; n = n->parent())
+        if (&n->gameObject() == &button->gameObject()) return middle;
+    return std::nullopt;
+}
+
+bool MenuPlay::TapPanel() {
+    engine::World& world = *GameWorld();
+    std::optional<engine::Vec2> at;
+    if (const auto* chapters = OpenPanel<UI_ChapterSelection>(world)) at = Where(ChapterToPick(*chapters));
+    else if (const auto* settings = OpenPanel<UI_SettingsPanel>(world)) at = Where(settings->crossBtn.get());
+    else if (const auto* cash = OpenPanel<UI_CashPanel>(world)) at = Where(cash->closeButton.get());
+    else if (const auto* offer = OpenPanel<UI_OTO>(world)) at = Where(offer->closeButton.get());
+    else if (const auto* shop = OpenPanel<UI_Shop>(world)) at = ShopChoice(*shop);
+    else if (const auto* complete = OpenPanel<UI_LevelComplete>(world)) at = Where(complete->claimReward.get());
+    else return false;
+    if (at) Tap(*at);
+    else settle_ = kSettleFrames;  // an answer is on its way (a claim closes its panel later)
+    return true;
+}
+
+// The chapter marked as the one in hand (its highlight is lit), else the close button.
+const engine::Button* MenuPlay::ChapterToPick(const UI_ChapterSelection& panel) {
+    for (const ChapterItem* item : panel.gameObject().GetComponentsInChildren<ChapterItem>())
+        if (item->selectedImage && item->selectedImage->color().a > 0.5f) return item->button.get();
+    return panel.closeBtn.get();
+}
+
+bool MenuPlay::AtAStop() {
+    const GameManager* manager = GameManager::Instance;
+    return manager->currentLvl && !(manager->player && manager->player->IsMoving());
+}
+
+bool MenuPlay::VisitShop() {
+    if (bought_ || !AtAStop() || !hud_ || !CashManager::Instance || !CashManager::Instance->_cashTxt) return false;
+    if (ShopTutorial::isTutorialActive) return false;  // the hand will show the way
+    // What the counter shows, as a player reads it.
+    const int shown = std::atoi(CashManager::Instance->_cashTxt->text().c_str());
+    if (shown < cheapestLocked_) return false;
+    const auto at = Where(hud_->weaponBtn.get());
+    if (!at) return false;
+    Tap(*at);
+    return true;
+}
+
+// The first entry with a buy button, or, with none, the close (remembering what the cheapest
+// locked weapon costs, to come back when the counter shows that much).
+std::optional<engine::Vec2> MenuPlay::ShopChoice(const UI_Shop& shop) {
+    // The tutorial's hand points at a free button: that one.
+    for (const auto& item : shop.items)
+        if (item && item->tutorialObj && item->tutorialObj->activeInHierarchy())
+            if (const auto free = Where(item->tutorialBuyBtn.get())) return free;
+    int cheapest = 0;
+    for (const auto& item : shop.items) {
+        if (!item) continue;
+        if (const auto buy = Where(item->buyButton.get())) {
+            bought_ = true;
+            return buy;
+        }
+        if (item->rAdButton && item->rAdButton->gameObject().activeInHierarchy() && item->priceTxt) {
+            const int price = std::atoi(item->priceTxt->text().c_str());
+            if (cheapest == 0 || price < cheapest) cheapest = price;
+        }
+    }
+    cheapestLocked_ = cheapest > 0 ? cheapest : std::numeric_limits<int>::max();
+    return Where(shop.crossBtn.get());
+}
+
+bool MenuPlay::VisitSettings() {
+    if (visitedSettings_) return false;
+    // After the run's first completed level, so a short run plays before it looks around.
+    if (startProgress_ < 0) startProgress_ = UserPrefs::LevelsPlayed();
+    if (UserPrefs::LevelsPlayed() <= startProgress_ || !AtAStop()) return false;
+    const auto at = hud_ ? Where(hud_->settingsBtn.get()) : std::nullopt;
+    if (!at) return false;
+    visitedSettings_ = true;
+    Tap(*at);
+    return true;
+}
+
+void MenuPlay::Tap(engine::Vec2 at) {
+    pointer_.Tap(at);
+    ++taps_;
+    settle_ = kSettleFrames;
+}
