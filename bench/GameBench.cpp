@@ -20,6 +20,7 @@
 #include "game/Scenes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/Layers.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
@@ -75,6 +76,9 @@ public:
         RegisterRagdollContent(ComponentRegistry::Of(engine_));
         engine_.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
         SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay));
+        // The game opens its content before its physics world, which takes the project's
+        // collision matrix when made; here the world came first, so it is given the matrix now.
+        for (const auto& [a, b] : Layers::IgnoredCollisions()) engine_.GetSystem<PhysicsWorld>().IgnoreLayerCollision(a, b, true);
         GameObject* ground = engine_.world().CreateGameObject("Ground");
         ground->tag = "Ground";
         ground->transform().SetPosition({0, -0.5f, 6});

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -207,6 +208,38 @@ void BM_RagdollFrameRagrail(benchmark::State& state) {
     Report(state, scene.physics->bulletWorld());
 }
 
+// What the solve lets the joints give while 150 steps of the fall above play: the most any bone
+// stood beyond a joint limit in use (degrees, over all steps; and the mean over steps of each
+// step's most), and the widest pivot gap (mm): what a change of the solver's passes or exit has
+// to leave no worse. The fall is chaotic, so compare the means over all three sizes.
+void BM_RagdollLimitSlip(benchmark::State& state) {
+    RagrailScene scene(static_cast<int>(state.range(0)), true);
+    scene.TrimLimits();
+    double widest = 0, sum = 0, gap = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        scene.Step();
+        float most = 0;
+        for (RagdollHandle* ragdoll : scene.ragdolls) {
+            most = std::max(most, ragdoll->LimitSlip());
+            gap = std::max(gap, static_cast<double>(ragdoll->PivotGap()));
+        }
+        widest = std::max(widest, static_cast<double>(most));
+        sum += most;
+        ++steps;
+    }
+    constexpr double kDeg = 180.0 / 3.14159265358979;
+    state.counters["slip_max_deg"] = widest * kDeg;
+    state.counters["slip_mean_deg"] = steps ? sum / steps * kDeg : 0;
+    state.counters["pivot_gap_max_mm"] = gap * 1000;
+    Report(state, scene.physics->bulletWorld());
+}
+
+void SlipCases(benchmark::internal::Benchmark* b) {
+    for (int count : {1, 10, 50}) b->Args({count});
+    b->ArgNames({"characters"})->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+}
+
 void Cases(benchmark::internal::Benchmark* b) {
     for (int falling : {0, 1})
         for (int count : {1, 10, 50}) b->Args({count, falling});
@@ -220,3 +253,4 @@ BENCHMARK(BM_RagdollStepRagrailAllLimits)->Apply(Cases);
 BENCHMARK(BM_RagdollStepBareBullet)->Apply(Cases);
 BENCHMARK(BM_RagdollFixedUpdateOnly)->Apply(Cases);
 BENCHMARK(BM_RagdollFrameRagrail)->Apply(Cases);
+BENCHMARK(BM_RagdollLimitSlip)->Apply(SlipCases);

@@ -746,6 +746,20 @@ float RagdollHandle::totalMass() const {
     return total;
 }
 
+float RagdollHandle::LimitSlip() const {
+    float slip = 0;
+    for (const auto& part : parts_)
+        if (part->joint && part->joint->attached()) slip = std::max(slip, part->joint->LimitSlip());
+    return slip;
+}
+
+float RagdollHandle::PivotGap() const {
+    float gap = 0;
+    for (const auto& part : parts_)
+        if (part->joint && part->joint->attached()) gap = std::max(gap, part->joint->PivotGap());
+    return gap;
+}
+
 bool RagdollHandle::Disconnect(BoneHandle& bone) {
     const int index = bone.index_;
     Part& p = *parts_[static_cast<size_t>(index)];

@@ -121,6 +121,10 @@ public:
     SceneNode* GetSourceBone(BoneId id) const;    // the animated bone node; null when absent
     std::vector<Rigidbody*> rigidbodies() const;  // every bone's body, in bone order
     float totalMass() const;                      // of the bones' bodies, kg
+    // Over the joints in the physics world: the most a bone stands beyond its limits (rad) and
+    // the widest gap between a joint's two pivots (m); 0 and 0 while standing.
+    float LimitSlip() const;
+    float PivotGap() const;
     RagdollDismemberment& dismemberment() { return *dismemberment_; }
 
     // ---- dragging: velocity drives for any body (a grabbed bone or prop), once per physics step ----

@@ -142,6 +142,20 @@ void RagdollJoint::WatchLimits(float dt, bool all) {
     if (changed) ApplyLimits();
 }
 
+float RagdollJoint::LimitSlip() const {
+    float angles[3];
+    Measure(ToQuat(joint_->getRigidBodyA().getOrientation().inverse() * joint_->getRigidBodyB().getOrientation()), angles);
+    float slip = 0;
+    for (int axis = 0; axis < 3; ++axis) slip = std::max({slip, open_[axis] - angles[axis], angles[axis] - close_[axis]});
+    return slip;
+}
+
+float RagdollJoint::PivotGap() const {
+    const btVector3 a = joint_->getRigidBodyA().getWorldTransform() * joint_->getFrameOffsetA().getOrigin();
+    const btVector3 b = joint_->getRigidBodyB().getWorldTransform() * joint_->getFrameOffsetB().getOrigin();
+    return static_cast<float>((a - b).length());
+}
+
 void RagdollJoint::ApplyLimits() {
     for (int axis = 0; axis < 3; ++axis) {
         if (skipped_[axis]) joint_->setLimit(3 + axis, 1, -1);  // low above high: no limit rows

@@ -40,6 +40,10 @@ public:
     // Before each physics step (once its pushes and muscles are set): leaves the limits the bone
     // cannot reach before the next look out of the solve; `all` keeps every one in.
     void WatchLimits(float dt, bool all);
+    // How far the solve lets the joint give: the most the bone stands beyond a limit in use (rad),
+    // and the gap that opens between the two bodies' pivots (m).
+    float LimitSlip() const;
+    float PivotGap() const;
 
     // The turn of the child's node in its parent's node frame that the muscle drives toward (a
     // ball joint: the place follows from the pivot).
