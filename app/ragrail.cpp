@@ -32,6 +32,7 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     game.seconds = options.seconds;
     game.seed = options.seed;
     game.weapon = options.weapon;
+    game.ads = options.ads;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     return game;
@@ -62,6 +63,7 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.heldDrag = options.heldDrag;
     game.seed = options.seed;
     game.weapon = options.weapon;
+    game.ads = options.ads;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     game.desktop = desktop;

@@ -4,7 +4,9 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/PlatformsMover.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -12,6 +14,9 @@
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/sdk/AdView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectNode.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -29,6 +34,7 @@ uint32_t Autoplay::Next() {
 }
 
 void Autoplay::BeforeFrame() {
+    if (WatchAd()) return;
     switch (phase_) {
         case Phase::Looking:
             if (frame_++ % kLookEvery == 0) Look();
@@ -41,6 +47,30 @@ void Autoplay::BeforeFrame() {
             }
             break;
     }
+}
+
+// An ad on screen is watched: the finger lets go of what it held, waits, and taps the close
+// button once it shows.
+bool Autoplay::WatchAd() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    const engine::AdView* view = engine ? engine->world().FindObjectOfType<engine::AdView>() : nullptr;
+    if (!view) return false;
+    if (phase_ == Phase::Dragging) pointer_.Release();
+    phase_ = Phase::Settling;
+    frame_ = 0;
+    if (adTapWait_ > 0) {
+        --adTapWait_;
+        return true;
+    }
+    const engine::Button* close = view->closeButton();
+    if (!close || !close->gameObject().activeInHierarchy()) return true;
+    const auto* rect = close->GetComponent<engine::RectNode>();
+    if (!rect) return true;
+    const engine::UiRect r = rect->ScreenRect();
+    pointer_.Tap(r.center());
+    ++adCloses_;
+    adTapWait_ = kAdTapWait;
+    return true;
 }
 
 void Autoplay::Look() {

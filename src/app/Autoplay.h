@@ -24,6 +24,7 @@ public:
     static constexpr float kDragUp = 260;      // pixels the finger travels up
     static constexpr float kDragAside = 160;   // at most this far left or right
     static constexpr float kScreenMargin = 8;  // pixels: points closer to the edge are not used
+    static constexpr int kAdTapWait = 12;      // frames after tapping an ad's close button
 
     Autoplay(engine::ScriptedPointer& pointer, uint32_t seed);
 
@@ -31,10 +32,12 @@ public:
     void BeforeFrame();
 
     int presses() const { return presses_; }
+    int adCloses() const { return adCloses_; }  // taps on an ad's close button
 
 private:
     enum class Phase { Looking, Dragging, Settling };
 
+    bool WatchAd();
     void Look();
     void Drag();
     // Screen points (pixels) of the bones of the stage's living characters that the camera sees,
@@ -51,4 +54,6 @@ private:
     int frame_ = 0;
     engine::Vec2 from_, to_;
     int presses_ = 0;
+    int adCloses_ = 0;
+    int adTapWait_ = 0;
 };

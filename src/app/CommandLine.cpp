@@ -76,6 +76,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (arg == "--levels") {
             if (auto* v = value(); v && (!ParseInt(*v, cl.levels) || cl.levels < 1 || cl.levels > kMaxLevels))
                 cl.error = "--levels needs a whole number from 1 to " + std::to_string(kMaxLevels) + ", got '" + *v + "'";
+        } else if (arg == "--ads") {
+            if (auto* v = value()) {
+                cl.ads = *v;
+                if (cl.ads.empty() || cl.ads.starts_with("-")) cl.error = "--ads needs a profile name, got '" + *v + "'";
+            }
         } else if (arg == "--weapon") {
             if (auto* v = value()) {
                 cl.weapon = engine::EnumParse<WeaponType>(*v);
@@ -107,9 +112,9 @@ void CommandLine::CheckCombination(const std::vector<std::string>& given) {
 }
 
 std::string CommandLine::Usage() {
-    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--data-dir DIR] [--content DIR]\n"
-           "               [window options]\n"
-           "       ragrail --headless [--autoplay] [--levels N] [--seed S] [--weapon NAME]\n"
+    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--ads PROFILE] [--data-dir DIR]\n"
+           "               [--content DIR] [window options]\n"
+           "       ragrail --headless [--autoplay] [--levels N] [--seed S] [--weapon NAME] [--ads PROFILE]\n"
            "               [--data-dir DIR] [--content DIR] [--seconds N]\n"
            "  Without --headless the game opens a window where a display is available (the mouse is\n"
            "  the finger) and otherwise plays itself headless for three levels.\n"
@@ -124,5 +129,8 @@ std::string CommandLine::Usage() {
            "  --weapon NAME   store NAME as the equipped weapon first: CandyRope, SpiderRope,\n"
            "                  ElectricGun or Plunger (the rope weapons autoplay can use)\n"
            "  --content DIR   the content folder (default: the repository's content/)\n"
+           "  --ads PROFILE   how the simulated ad networks behave: fill (default), nofill, slow,\n"
+           "                  offline, noinit, showfail, early-close or flaky (seeded by --seed);\n"
+           "                  the numbers are in content/settings/ad_profiles.json\n"
            "  --help          this text\n";
 }

@@ -24,6 +24,7 @@ struct CommandLine {
     bool heldDrag = false;              // window: a finger grabs a character and keeps the stick out
     int levels = 3;                     // levels autoplay completes before it stops (headless)
     std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
+    std::string ads = "fill";           // the ad SDK simulators' fault profile (content/settings/ad_profiles.json)
 
     std::string error;  // empty when the options were good
 

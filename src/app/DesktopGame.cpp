@@ -15,7 +15,7 @@
 namespace {
 
 GameSession::Options SessionOptions(const DesktopGame::Options& options) {
-    return {options.seed, options.weapon, options.dataDir, options.contentDir};
+    return {options.seed, options.weapon, options.dataDir, options.contentDir, options.ads};
 }
 
 // What runs around the engine's frames: the scripted finger, if any, and the level lines.

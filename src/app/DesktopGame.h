@@ -25,6 +25,7 @@ public:
         bool heldDrag = false;  // a finger grabs a character and keeps the stick out (HeldDrag)
         uint32_t seed = 1;
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
+        std::string ads = "fill";          // the ad simulators' fault profile
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
         engine::DesktopOptions desktop;  // window, screenshot, frames, report, vsync

@@ -3,6 +3,9 @@
 #include <memory>
 #include <system_error>
 
+#include "ads/AdSpinner.h"
+#include "ads/AdsManager.h"
+#include "ads/AdsManagerAdmob.h"
 #include "app/MenuStandIn.h"
 #include "game/EventManager.h"
 #include "game/GameContent.h"
@@ -20,6 +23,7 @@
 #include "platform/store/PlayerStore.h"
 #include "platform/store/StoreOpener.h"
 #include "services/GAManager.h"
+#include "services/PluginsManager.h"
 #include "weapons/StretchyStick.h"
 
 GameSession::GameSession(const Options& options) : options_(options) {
@@ -33,6 +37,15 @@ GameSession::GameSession(const Options& options) : options_(options) {
         error_ = "--content " + options.contentDir->string() + " is not a folder";
         return;
     }
+    const std::filesystem::path root = options.contentDir ? *options.contentDir : engine::Resources::ContentRoot();
+    std::string profileError;
+    auto profile = engine::AdFaultProfile::Load(root / "settings" / engine::AdFaultProfile::kFileName, options.ads,
+                                                profileError);
+    if (!profile) {
+        error_ = "--ads " + options.ads + ": " + profileError;
+        return;
+    }
+    adProfile_ = *profile;
     previousRoot_ = engine::Resources::ContentRoot();
     if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
     ForgetRun();
@@ -57,8 +70,10 @@ bool GameSession::Start(engine::Engine& engine) {
     engine::GameAnalyticsSimulatorOptions analytics;
     analytics.remoteConfigFile = engine::Resources::ContentRoot() / "settings" / "remote_config.json";
     sdk.UseGameAnalyticsSimulator(analytics);
+    sdk.UseAdProfile(adProfile_, options_.seed);
     engine.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
     GAManager::Instance()->InitGA();
+    StartUpObject(engine);
     if (options_.weapon) UserPrefs::Instance->SetEquippedWeapon(*options_.weapon);
     if (!engine::SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay))) {
         error_ = "the gameplay scene did not load";
@@ -68,8 +83,21 @@ bool GameSession::Start(engine::Engine& engine) {
     return true;
 }
 
+// What the splash scene's start-up object does for the ad services: the managers, their waiting
+// overlay and the timed start.
+void GameSession::StartUpObject(engine::Engine& engine) {
+    engine::GameObject* startup = engine.world().CreateGameObject("StartUp");
+    PluginsManager* plugins = startup->AddComponent<PluginsManager>();
+    AdsManager* ads = startup->AddComponent<AdsManager>();
+    startup->AddComponent<AdsManagerAdmob>();
+    ads->spinner = AdSpinner::Make(engine.world());
+    plugins->StartAds();
+}
+
 void GameSession::ForgetRun() {
     EventManager::ClearAll();
+    AdsManager::ResetShared();
+    PluginsManager::ResetShared();
     UserPrefs::ResetInMemoryDefaults();
     StretchyStick::currentRope = RopeType::None;
     engine::PlayerStore::Reset();

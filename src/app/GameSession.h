@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdk/AdFaultProfile.h"
 #include "weapons/WeaponType.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ public:
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
         std::optional<std::filesystem::path> dataDir;     // default: DataDirectory::Resolve
         std::optional<std::filesystem::path> contentDir;  // default: the content root as it is
+        std::string ads = "fill";  // the ad simulators' fault profile, by name
     };
 
     // Checks the folders; when they are good, points Resources at the content, forgets what an
@@ -50,7 +52,10 @@ public:
     static void ForgetRun();
 
 private:
+    void StartUpObject(engine::Engine& engine);
+
     Options options_;
+    engine::AdFaultProfile adProfile_;
     std::string error_;
     std::filesystem::path dataDir_;
     std::filesystem::path previousRoot_;

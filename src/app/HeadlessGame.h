@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsLedger.h"
 #include "app/LevelReport.h"
 #include "weapons/WeaponType.h"
 
@@ -18,6 +19,10 @@ public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
     // Game seconds a level (or the wait for the next one) may take before the run counts as stuck.
     static constexpr float kLevelTimeoutSeconds = 240;
+    // Autoplay leaves the game (the application paused) for a moment, 3 game s into every fifth level.
+    static constexpr int kLeaveEveryLevels = 5;
+    static constexpr float kLeaveAfterSeconds = 3;
+    static constexpr int kAwayFrames = 30;
 
     struct Options {
         bool autoplay = false;
@@ -25,6 +30,7 @@ public:
         float seconds = 4;                 // game seconds to run (without autoplay)
         uint32_t seed = 1;
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
+        std::string ads = "fill";          // the ad simulators' fault profile
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
         float levelTimeout = kLevelTimeoutSeconds;
@@ -40,6 +46,8 @@ public:
         uint64_t frames = 0;
         float gameSeconds = 0;
         double wallSeconds = 0;
+        AdsLedger::Figures ads;                 // autoplay runs
+        std::vector<std::string> adViolations;  // what the ad checks found; the run fails on any
     };
 
     // Runs and tells each line (a level, the summary, a failure) to `say`.

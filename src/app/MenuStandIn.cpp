@@ -1,21 +1,58 @@
 #include "app/MenuStandIn.h"
 
+#include "ads/AdsManager.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 
-void MenuStandIn::OnEnable() { EventManager::OnLevelComplete.Subscribe(this, &MenuStandIn::LevelCompleted); }
+void MenuStandIn::OnEnable() {
+    EventManager::OnLevelComplete.Subscribe(this, &MenuStandIn::LevelCompleted);
+    AdsManager::rewardUser.Subscribe(this, &MenuStandIn::RewardUser);
+}
 
-void MenuStandIn::OnDisable() { EventManager::OnLevelComplete.Unsubscribe(this, &MenuStandIn::LevelCompleted); }
+void MenuStandIn::OnDisable() {
+    EventManager::OnLevelComplete.Unsubscribe(this, &MenuStandIn::LevelCompleted);
+    AdsManager::rewardUser.Unsubscribe(this, &MenuStandIn::RewardUser);
+}
 
 void MenuStandIn::Start() {
     if (GameManager::Instance) GameManager::Instance->StartLevel();
     else engine::Log::Error("MenuStandIn: the scene has no GameManager; no level starts");
 }
 
-void MenuStandIn::LevelCompleted() { Invoke(&MenuStandIn::LoadNextLevel, kNextLevelDelay); }
+void MenuStandIn::LevelCompleted() {
+    ++completed_;
+    if (AdsManager::Instance && completed_ % kRewardedEvery == 0) {
+        ++rewardedAsked_;
+        AdsManager::Instance->ShowRewardedAd(RewardsType::Cash, "GetMoreCash");
+    }
+    Invoke(&MenuStandIn::AskForInterstitial, kNextLevelDelay);
+}
+
+void MenuStandIn::AskForInterstitial() {
+    if (!AdsManager::Instance) {
+        LoadNextLevel();
+        return;
+    }
+    engine::Ref<MenuStandIn> self(this);
+    AdsManager::Instance->ShowInterstitialAd(RewardsType::None, [self] {
+        if (self) self->LoadNextLevel();
+    }, "NextLevel", false);
+}
 
 void MenuStandIn::LoadNextLevel() {
+    if (loads_ >= completed_) {
+        ++extraLoads_;
+        engine::Log::Error("MenuStandIn: a next level was asked for twice for one completed level; ignored");
+        return;
+    }
+    ++loads_;
     if (GameManager::Instance) GameManager::Instance->LoadNextLevel();
     else engine::Log::Error("MenuStandIn: the GameManager is gone; the next level cannot load");
+}
+
+void MenuStandIn::RewardUser(RewardsType reward) {
+    if (reward != RewardsType::Cash) return;
+    ++rewardsPaid_;
 }

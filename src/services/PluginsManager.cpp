@@ -1,7 +1,14 @@
 #include "services/PluginsManager.h"
 
+#include "ads/AdsManager.h"
+#include "ads/AdsManagerAdmob.h"
+#include "ads/GameKeys.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/sdk/NetworkStatus.h"
+#include "platform/sdk/SdkSystem.h"
 
 void PluginsManager::Awake() {
     if (Instance && Instance != this) {
@@ -14,4 +21,59 @@ void PluginsManager::Awake() {
 
 void PluginsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void PluginsManager::ResetShared() {
+    isSolarEngineInitialized = false;
+    firebaseCheckSent_ = false;
+    solarInitSent_ = false;
+}
+
+void PluginsManager::InitFirebase() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine || !engine::NetworkStatus::Of(*engine).IsReachable() || firebaseCheckSent_) return;
+    if (Instance && Instance->isFirebaseInitialized) return;
+    firebaseCheckSent_ = true;
+    const bool started =
+        engine->GetSystem<engine::SdkSystem>().firebase().CheckAndFixDependenciesAsync(
+            [](engine::FirebaseDependencyStatus status) {
+                firebaseCheckSent_ = false;
+                if (status != engine::FirebaseDependencyStatus::Available) {
+                    engine::Log::Error("QZ >> Could not resolve all Firebase dependencies: " + engine::EnumName(status));
+                    return;
+                }
+                if (Instance) Instance->isFirebaseInitialized = true;
+            });
+    if (!started) firebaseCheckSent_ = false;
+}
+
+void PluginsManager::InitSolarSDK() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine || isSolarEngineInitialized || solarInitSent_) return;
+    solarInitSent_ = true;
+    engine::SolarEngineClient& solar = engine->GetSystem<engine::SdkSystem>().solarEngine();
+    solar.PreInitSeSDK(GameKeys::SOLARENGINE_APPKEY_ANDROID());
+    solar.Initialize(GameKeys::SOLARENGINE_APPKEY_ANDROID(), engine::SolarEngineConfig{}, [](int code) {
+        solarInitSent_ = false;
+        if (code != 0) {
+            engine::Log::Error("QZ >> SolarEngine init failed, code: " + std::to_string(code));
+            return;
+        }
+        isSolarEngineInitialized = true;
+    });
+}
+
+void PluginsManager::StartAds() {
+    if (AdsManager* ads = gameObject().GetComponent<AdsManager>()) ads->Init();
+    InitFirebase();
+    StartRoutine(AdsTimeline());
+}
+
+engine::Routine PluginsManager::AdsTimeline() {
+    co_await engine::Seconds{0.5f};
+    if (AdsManagerAdmob* admob = gameObject().GetComponent<AdsManagerAdmob>()) admob->Init();
+    co_await engine::Seconds{1.0f};
+    if (AdsManager* ads = gameObject().GetComponent<AdsManager>()) ads->HandleInitCompleteAction();
+    co_await engine::Seconds{1.0f};
+    InitSolarSDK();
 }
