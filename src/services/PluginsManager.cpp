@@ -27,6 +27,8 @@ void PluginsManager::ResetShared() {
     isSolarEngineInitialized = false;
     firebaseCheckSent_ = false;
     solarInitSent_ = false;
+    firebaseFailureLogged_ = false;
+    solarFailureLogged_ = false;
 }
 
 void PluginsManager::InitFirebase() {
@@ -39,7 +41,11 @@ void PluginsManager::InitFirebase() {
             [](engine::FirebaseDependencyStatus status) {
                 firebaseCheckSent_ = false;
                 if (status != engine::FirebaseDependencyStatus::Available) {
-                    engine::Log::Error("QZ >> Could not resolve all Firebase dependencies: " + engine::EnumName(status));
+                    // Asked again by every revenue period: said once.
+                    if (!firebaseFailureLogged_)
+                        engine::Log::Error("QZ >> Could not resolve all Firebase dependencies: " +
+                                           engine::EnumName(status));
+                    firebaseFailureLogged_ = true;
                     return;
                 }
                 if (Instance) Instance->isFirebaseInitialized = true;
@@ -56,7 +62,8 @@ void PluginsManager::InitSolarSDK() {
     solar.Initialize(GameKeys::SOLARENGINE_APPKEY_ANDROID(), engine::SolarEngineConfig{}, [](int code) {
         solarInitSent_ = false;
         if (code != 0) {
-            engine::Log::Error("QZ >> SolarEngine init failed, code: " + std::to_string(code));
+            if (!solarFailureLogged_) engine::Log::Error("QZ >> SolarEngine init failed, code: " + std::to_string(code));
+            solarFailureLogged_ = true;
             return;
         }
         isSolarEngineInitialized = true;

@@ -30,4 +30,6 @@ private:
 
     static inline bool firebaseCheckSent_ = false;
     static inline bool solarInitSent_ = false;
+    static inline bool firebaseFailureLogged_ = false;
+    static inline bool solarFailureLogged_ = false;
 };
