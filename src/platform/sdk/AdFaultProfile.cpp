@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 bool ReadRoot(const std::filesystem::path& file, json& root, std::string& error) {
     std::ifstream in(file);
