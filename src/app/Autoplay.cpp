@@ -50,7 +50,7 @@ void Autoplay::BeforeFrame() {
 }
 
 // An ad on screen is watched: the finger lets go of what it held, waits, and taps the close
-// button once it shows.
+// button a moment after it can be used.
 bool Autoplay::WatchAd() {
     engine::Engine* engine = engine::Engine::TryCurrent();
     const engine::AdView* view = engine ? engine->world().FindObjectOfType<engine::AdView>() : nullptr;
@@ -63,7 +63,11 @@ bool Autoplay::WatchAd() {
         return true;
     }
     const engine::Button* close = view->closeButton();
-    if (!close || !close->gameObject().activeInHierarchy()) return true;
+    if (!close || !close->IsInteractable()) {
+        adReaction_ = kAdReactionFrames;
+        return true;
+    }
+    if (adReaction_-- > 0) return true;  // a player takes a moment to see it
     const auto* rect = close->GetComponent<engine::RectNode>();
     if (!rect) return true;
     const engine::UiRect r = rect->ScreenRect();

@@ -25,6 +25,7 @@ public:
     static constexpr float kDragAside = 160;   // at most this far left or right
     static constexpr float kScreenMargin = 8;  // pixels: points closer to the edge are not used
     static constexpr int kAdTapWait = 12;      // frames after tapping an ad's close button
+    static constexpr int kAdReactionFrames = 30;  // from the close button's turn to the tap
 
     Autoplay(engine::ScriptedPointer& pointer, uint32_t seed);
 
@@ -56,4 +57,5 @@ private:
     int presses_ = 0;
     int adCloses_ = 0;
     int adTapWait_ = 0;
+    int adReaction_ = kAdReactionFrames;
 };

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "game/EventManager.h"
 #include "game/GameManager.h"
+#include "game/UserPrefs.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 
@@ -23,7 +24,8 @@ void MenuStandIn::Start() {
 
 void MenuStandIn::LevelCompleted() {
     ++completed_;
-    if (AdsManager::Instance && completed_ % kRewardedEvery == 0) {
+    const int level = UserPrefs::LevelsPlayed() + 1;  // the level just completed
+    if (AdsManager::Instance && level % kRewardedEvery == 0) {
         ++rewardedAsked_;
         AdsManager::Instance->ShowRewardedAd(RewardsType::Cash, "GetMoreCash");
     }

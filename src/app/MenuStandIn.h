@@ -6,7 +6,7 @@
 // until those menus exist, and nothing else: it starts the level for the stored progress once the
 // gameplay scene runs (the chapter panel does it when it closes); 2.25 s after each completed
 // level it asks the ad service for an interstitial whose close (or refusal) loads the next level
-// (the HUD does it after its banner and fade); and after every third completed level it asks for a
+// (the HUD does it after its banner and fade); and after every third level (3, 6, ...) it asks for a
 // rewarded cash ad, as the cash panel offers one, and counts the rewards that come (paying them is
 // the panel's). The menus take these over; then the game
 // session stops adding this.

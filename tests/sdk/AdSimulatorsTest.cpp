@@ -136,12 +136,12 @@ TEST_F(MaxSimulatorTest, ARewardedAdCountsDownPaysAtTheEndAndItsCloseButtonClose
     h.Step();
     EXPECT_EQ(heard.what, (std::vector<std::string>{"loaded", "displayed", "paid REWARDED"}));
     AdView* view = max->openView();
-    EXPECT_FALSE(view->closeButton()->gameObject().activeInHierarchy()) << "no close during the count-down";
+    EXPECT_FALSE(view->closeButton()->IsInteractable()) << "no close during the count-down";
     h.StepSeconds(3.9f);
     EXPECT_FALSE(view->rewardEarned());
     h.StepSeconds(0.2f);
     EXPECT_TRUE(view->rewardEarned());
-    EXPECT_TRUE(view->closeButton()->gameObject().activeInHierarchy());
+    EXPECT_TRUE(view->closeButton()->IsInteractable());
     h.Step();
     EXPECT_EQ(heard.what.back(), "reward");
     pointer.Tap(view->closeButton()->GetComponent<RectNode>()->ScreenRect().center());

@@ -13,6 +13,8 @@
 namespace engine {
 namespace {
 
+const Color kCloseWaiting{0.55f, 0.55f, 0.6f, 1};  // the close button before it may be used
+
 Color Backdrop(AdView::Kind kind) {
     switch (kind) {
         case AdView::Kind::Rewarded: return {0.30f, 0.10f, 0.45f, 1};
@@ -58,7 +60,8 @@ void AdView::Build() {
     closeButton_ = UiBuilder::ButtonIn(root, "CloseButton", UiBuilder::At({1, 1}, {120, 120}, {-80, -80}),
                                        Color::white(), "\xC3\x97", 88, Color{0.1f, 0.1f, 0.1f, 1});
     closeButton_->onClick.AddListener([this] { Close(); }, this);
-    closeButton_->gameObject().SetActive(false);
+    closeButton_->SetInteractable(false);
+    closeButton_->GetComponent<Image>()->SetColor(kCloseWaiting);
     countDown_->SetText(std::to_string(static_cast<int>(std::ceil(remaining_))));
 }
 
@@ -83,7 +86,8 @@ void AdView::EndCountDown() {
     counting_ = false;
     remaining_ = 0;
     countDown_->gameObject().SetActive(false);
-    closeButton_->gameObject().SetActive(true);
+    closeButton_->SetInteractable(true);
+    closeButton_->GetComponent<Image>()->SetColor(Color::white());
     if (script_.kind != Kind::Rewarded) return;
     rewardEarned_ = true;
     rewardLine_->gameObject().SetActive(true);

@@ -11,8 +11,8 @@ class Text;
 class World;
 
 // What a simulated ad network draws for a full-screen ad: a panel over the game's canvas with
-// the ad's kind, a count-down and, once the count-down is over, a close button (a rewarded ad
-// first has its "Reward earned" moment). The simulated viewer closes it a little after the
+// the ad's kind, a count-down and a close button that works once the count-down is over (a
+// rewarded ad then has its "Reward earned" moment). The simulated viewer closes it a little after the
 // count-down, or half-way through a rewarded ad when the profile says so; the close button closes
 // it at once. Counts real time, since the game stands still under it.
 class AdView : public Behaviour {
@@ -40,7 +40,7 @@ public:
     float remaining() const { return remaining_; }
     bool rewardEarned() const { return rewardEarned_; }
     bool closed() const { return closed_; }
-    Button* closeButton() const { return closeButton_; }  // active once it may be clicked
+    Button* closeButton() const { return closeButton_; }  // interactable once it may be clicked
 
     void Update() override;
 

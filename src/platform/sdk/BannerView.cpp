@@ -19,8 +19,8 @@ BannerView* BannerView::Open(World& world, const std::string& network, Color bac
         ->SetRaycastTarget(false);
     UiBuilder::TextIn(view->strip_->transform(), "Ad", UiBuilder::At({0, 0.5f}, {120, 70}, {70, 0}), "AD", 40,
                       Color{1, 0.82f, 0.25f, 1});
-    UiBuilder::TextIn(view->strip_->transform(), "Line", UiBuilder::At({0.55f, 0.5f}, {520, 80}),
-                      "Banner ad · " + network, 36, Color::white());
+    UiBuilder::TextIn(view->strip_->transform(), "Line", UiBuilder::At({0.57f, 0.5f}, {580, 80}),
+                      "Banner ad · " + network, 32, Color::white());
     view->strip_->onClick.AddListener(std::move(onClick), view);
     return view;
 }
