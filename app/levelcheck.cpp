@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameContent.h"
 #include "game/SequenceValidator.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"

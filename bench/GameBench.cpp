@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
-#include "game/EventManager.h"
-#include "game/GameContent.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "game/Scenes.h"
-#include "game/UserPrefs.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"

@@ -10,6 +10,67 @@ function(ragrail_module name)
   add_library(rr_${name} STATIC ${sources})
   target_include_directories(rr_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(rr_${name} PUBLIC ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(TARGET rr_${name} PROPERTY RAGRAIL_FOLDER ${folder})
+  set_property(GLOBAL APPEND PROPERTY RAGRAIL_MODULES rr_${name})
+endfunction()
+
+# The folders a module may include: its own and those of every module it links, down the chain.
+function(ragrail_reachable_folders target out)
+  set(seen)
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(links ${current} LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+  set(folders)
+  foreach(reached ${seen})
+    get_target_property(folder ${reached} RAGRAIL_FOLDER)
+    if(folder)
+      list(APPEND folders ${folder})
+    endif()
+  endforeach()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# Writes which folders each module may include and checks every #include of src/ against it, at
+# each build (any source change reruns it) and as a test. A folder that includes one it does not
+# depend on fails the build: the layers cannot grow a back edge.
+function(ragrail_layer_check)
+  get_property(modules GLOBAL PROPERTY RAGRAIL_MODULES)
+  set(map ${PROJECT_BINARY_DIR}/layers.txt)
+  set(content "")
+  set(watched)
+  foreach(module ${modules})
+    get_target_property(folder ${module} RAGRAIL_FOLDER)
+    ragrail_reachable_folders(${module} allowed)
+    string(REPLACE ";" "," allowed "${allowed}")
+    string(APPEND content "${folder}|${allowed}\n")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h
+      ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND watched ${files})
+  endforeach()
+  file(WRITE ${map}.in "${content}")
+  configure_file(${map}.in ${map} COPYONLY)
+  set(command ${CMAKE_COMMAND} -DLAYERS=${map} -DSRC=${PROJECT_SOURCE_DIR}/src
+    -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layers.checked
+    COMMAND ${command}
+    COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layers.checked
+    DEPENDS ${map} ${watched} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking the includes of src/ against the declared dependencies")
+  add_custom_target(layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layers.checked)
+  foreach(module ${modules})
+    add_dependencies(${module} layer_check)
+  endforeach()
+  add_test(NAME layer_check COMMAND ${command})
 endfunction()
 
 # One test executable per test folder, registered test by test with CTest.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "content/ContentTestTypes.h"
-#include "game/GameContent.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Resources.h"

@@ -1,7 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include "ads/AdsManagerAdmob.h"
-#include "ads/GameKeys.h"
+#include "common/GameKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
-#include "ads/GameKeys.h"
-#include "game/Scenes.h"
-#include "game/UserPrefs.h"
+#include "common/GameKeys.h"
+#include "common/Scenes.h"
+#include "common/UserPrefs.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -2,8 +2,8 @@
 #include "ads/AdsManager.h"
 
 #include "ads/AdsManagerAdmob.h"
-#include "ads/GameKeys.h"
-#include "game/UserPrefs.h"
+#include "common/GameKeys.h"
+#include "common/UserPrefs.h"
 #include "platform/core/Log.h"
 #include "services/GAManager.h"
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/GameKeys.h"
+#include "common/GameKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/SdkSystem.h"

@@ -2,7 +2,7 @@
 // panel's buttons and the rewarded notifications.
 #include "ads/AdsManager.h"
 
-#include "ads/GameKeys.h"
+#include "common/GameKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Toast.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 
 // The options of the ragrail executable. Parse never exits: it reports what was wrong and the
 // caller prints the usage.

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/WeaponType.h"
 #include "platform/desktop/DesktopOptions.h"
-#include "weapons/WeaponType.h"
 
 namespace engine {
 class Engine;

@@ -6,11 +6,12 @@
 #include "ads/AdSpinner.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsManagerAdmob.h"
+#include "ads/AdsStartUp.h"
 #include "app/MenuStandIn.h"
-#include "game/EventManager.h"
-#include "game/GameContent.h"
-#include "game/Scenes.h"
-#include "game/UserPrefs.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
+#include "common/Scenes.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"
@@ -87,11 +88,11 @@ bool GameSession::Start(engine::Engine& engine) {
 // overlay and the timed start.
 void GameSession::StartUpObject(engine::Engine& engine) {
     engine::GameObject* startup = engine.world().CreateGameObject("StartUp");
-    PluginsManager* plugins = startup->AddComponent<PluginsManager>();
+    startup->AddComponent<PluginsManager>();
     AdsManager* ads = startup->AddComponent<AdsManager>();
     startup->AddComponent<AdsManagerAdmob>();
     ads->spinner = AdSpinner::Make(engine.world());
-    plugins->StartAds();
+    startup->AddComponent<AdsStartUp>();
 }
 
 void GameSession::ForgetRun() {

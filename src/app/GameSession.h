@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "common/WeaponType.h"
 #include "platform/sdk/AdFaultProfile.h"
-#include "weapons/WeaponType.h"
 
 namespace engine {
 class Engine;

@@ -8,7 +8,7 @@
 
 #include "app/AdsLedger.h"
 #include "app/LevelReport.h"
-#include "weapons/WeaponType.h"
+#include "common/WeaponType.h"
 
 // The game without a window: the gameplay scene over the persistent store and the analytics
 // outbox of a data directory, stepped in fixed 1/60 s frames so that a seed repeats exactly.

@@ -1,9 +1,9 @@
 #include "app/LevelRecorder.h"
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
-#include "game/UserPrefs.h"
 #include "platform/core/Time.h"
 
 LevelRecorder::LevelRecorder() {

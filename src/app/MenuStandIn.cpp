@@ -1,9 +1,9 @@
 #include "app/MenuStandIn.h"
 
 #include "ads/AdsManager.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "game/GameManager.h"
-#include "game/UserPrefs.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 

@@ -1,6 +1,6 @@
 #include "audio/SoundManager.h"
 
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -1,6 +1,6 @@
 #include "audio/VibrationManager.h"
 
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/haptics/HapticsSystem.h"

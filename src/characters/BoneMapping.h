@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "characters/RopeMapping.h"
+#include "common/RopeType.h"
 #include "platform/anim/BoneId.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/RopeType.h"
 
 // What a character shows while a rope holds one of its bones: the bone's hit object (normally
 // inactive) and, under it, one variant per rope look.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "characters/CharacterStates.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"

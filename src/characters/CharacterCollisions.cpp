@@ -5,7 +5,7 @@
 #include "audio/SoundManager.h"
 #include "characters/CharacterStates.h"
 #include "characters/IInteractable.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

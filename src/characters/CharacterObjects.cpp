@@ -1,6 +1,6 @@
 #include "characters/CharacterObjects.h"
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/SceneNode.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

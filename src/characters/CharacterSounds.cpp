@@ -1,6 +1,6 @@
 #include "characters/CharacterSounds.h"
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 

@@ -1,11 +1,11 @@
 #include "characters/CharacterStates.h"
 
 #include "characters/EmojisManager.h"
-#include "game/EventManager.h"
+#include "common/CashBalance.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ragdoll/RagdollHandle.h"
-#include "ui/CashManager.h"
 
 void CharacterStates::OnEnable() {
     EventManager::HitEvents::OnCharacterHit.Subscribe(this, &CharacterStates::ChangeStateToDead);
@@ -26,7 +26,7 @@ void CharacterStates::ChangeStateToDead(engine::SceneNode* character) {
 
 // A scene without the counter (tools, bare test scenes) still lets characters die.
 void CharacterStates::PayCash() {
-    if (CashManager::Instance) CashManager::Instance->PopCash(kDeathCash, &transform());
+    if (CashBalance::Listened()) CashBalance::Add(kDeathCash, &transform());
     else engine::Log::Warning("CharacterStates on \"" + gameObject().name + "\": no CashManager in the scene; the death pays nothing");
 }
 

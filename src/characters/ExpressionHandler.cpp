@@ -1,6 +1,6 @@
 #include "characters/ExpressionHandler.h"
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/tween/Tweens.h"

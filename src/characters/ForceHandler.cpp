@@ -1,7 +1,7 @@
 #include "characters/ForceHandler.h"
 
 #include "audio/VibrationManager.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

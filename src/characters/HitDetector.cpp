@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"

@@ -1,10 +1,10 @@
 #include "characters/HitEnabler.h"
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
+#include "common/RopeSelection.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
 #include "platform/ragdoll/RagdollHandle.h"
-#include "weapons/StretchyStick.h"
 
 void HitEnabler::Awake() {
     if (auto* ragdoll = GetComponentInParent<engine::RagdollHandle>()) _ragdollTransform = &ragdoll->transform();
@@ -27,7 +27,7 @@ void HitEnabler::Init(RopeType rope) { currentRope = rope; }
 
 void HitEnabler::ActivateHitArea(engine::SceneNode* obj, engine::BoneId boneID) {
     if (!obj || obj != _ragdollTransform) return;
-    if (currentRope == RopeType::None) currentRope = StretchyStick::currentRope;
+    if (currentRope == RopeType::None) currentRope = RopeSelection::current;
     for (const BoneMapping& mapping : boneMappings)
         if (mapping.boneID == boneID) _enabledObj = mapping.EnableHitMesh(currentRope);
 }

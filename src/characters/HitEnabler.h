@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "characters/BoneMapping.h"
+#include "common/RopeType.h"
 #include "platform/anim/BoneId.h"
 #include "platform/content/NodeRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/RopeType.h"
 
 namespace engine {
 class SceneNode;

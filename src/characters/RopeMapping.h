@@ -1,7 +1,7 @@
 #pragma once
+#include "common/RopeType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/RopeType.h"
 
 // The look of one rope on a held bone: a child of the bone's hit object, shown when that rope
 // holds the bone.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "common/UserPrefs.h"
 #include "game/Level.h"
-#include "game/UserPrefs.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "ads/AdsManager.h"
 #include "characters/CharacterObjects.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "game/GameManager.h"
 #include "game/LevelAnalytics.h"
 #include "game/PathAction.h"
 #include "game/PlatformsMover.h"
-#include "game/UserPrefs.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateData.h"
 #include "platform/core/GameObject.h"
@@ -18,7 +19,6 @@
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/RenderSettings.h"
 #include "ui/ShopTutorial.h"
-#include "ads/AdsManager.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -109,6 +109,13 @@ bool Level::CheckIfStageClear() const {
 }
 
 bool Level::CheckIfSpecificStageClear(const Stage& stage) const { return stage.AllDead(); }
+
+bool Level::IsStageClearAtStop(int stage) const {
+    // Cleared from afar while the rig was on its way: the rig does not wait for the next stage here.
+    if (currentStageNum > stage) return true;
+    if (stage < 0 || stage >= static_cast<int>(stages.size())) return false;
+    return CheckIfSpecificStageClear(stages[static_cast<size_t>(stage)]);
+}
 
 void Level::Set() {
     std::vector<PathAction*> stops;

@@ -33,6 +33,10 @@ public:
     // Whether every character of the current stage is dead; false when there is no current
     // stage (all are cleared already).
     bool CheckIfStageClear() const;
+    // The one answer the rail mover gets at a stop: whether the rig may leave the stop of `stage`
+    // (its place among the stops). A stage the level has moved past is clear; otherwise every
+    // character of that stage must be dead. A stop beyond the stages is never clear.
+    bool IsStageClearAtStop(int stage) const;
     bool CheckIfSpecificStageClear(const Stage& stage) const;
     // "SetStages" (authoring): hands stages[i] to the i-th stop of the path.
     void Set();

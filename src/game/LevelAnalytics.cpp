@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "services/GAManager.h"
 
 void LevelAnalytics::Send(engine::GAProgressionStatus status) {

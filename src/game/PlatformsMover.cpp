@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelAnalytics.h"
@@ -97,7 +97,7 @@ engine::Routine PlatformsMover::MoveToNextStop() {
         }
         if (action->action == PathActions::Stop) {
             _movementRoutine = {};
-            if (StopIsClear(*action)) EventManager::Movement::MoveToNextStage.Raise();
+            if (StopIsClear()) EventManager::Movement::MoveToNextStage.Raise();
             co_return;
         }
         co_await engine::Seconds{kFinishDelay};
@@ -150,17 +150,13 @@ int PlatformsMover::StageOfStop() const {
     return stops;
 }
 
-bool PlatformsMover::StopIsClear(PathAction& stop) const {
+bool PlatformsMover::StopIsClear() const {
     Level* level = GameManager::Instance ? GameManager::Instance->currentLvl.get() : nullptr;
     if (!level) {
         engine::Log::Warning("PlatformsMover: no level in play; the rig waits at the stop");
         return false;
     }
-    if (!level->isInstantiatedLevel) return level->CheckIfSpecificStageClear(stop.stage);
-    // Cleared from afar while the rig was on its way: the level has already moved past this
-    // stop's stage, so the rig does not wait for the next one here.
-    if (level->currentStageNum > StageOfStop()) return true;
-    return level->CheckIfStageClear();
+    return level->IsStageClearAtStop(StageOfStop());
 }
 
 void PlatformsMover::SendLevelComplete() {

@@ -39,7 +39,7 @@ private:
     void TurnTowards(engine::SceneNode& target);
     // The point after currPoint, or null (with one warning) when the path ends here.
     engine::SceneNode* NextPoint();
-    bool StopIsClear(PathAction& stop) const;
+    bool StopIsClear() const;  // the level decides
     int StageOfStop() const;
     void SendLevelComplete();
 

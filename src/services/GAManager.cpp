@@ -4,8 +4,8 @@
 #include <charconv>
 #include <optional>
 
-#include "ads/GameKeys.h"
-#include "game/UserPrefs.h"
+#include "common/GameKeys.h"
+#include "common/UserPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,8 +1,6 @@
 #include "services/PluginsManager.h"
 
-#include "ads/AdsManager.h"
-#include "ads/AdsManagerAdmob.h"
-#include "ads/GameKeys.h"
+#include "common/GameKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -68,19 +66,4 @@ void PluginsManager::InitSolarSDK() {
         }
         isSolarEngineInitialized = true;
     });
-}
-
-void PluginsManager::StartAds() {
-    if (AdsManager* ads = gameObject().GetComponent<AdsManager>()) ads->Init();
-    InitFirebase();
-    StartRoutine(AdsTimeline());
-}
-
-engine::Routine PluginsManager::AdsTimeline() {
-    co_await engine::Seconds{0.5f};
-    if (AdsManagerAdmob* admob = gameObject().GetComponent<AdsManagerAdmob>()) admob->Init();
-    co_await engine::Seconds{1.0f};
-    if (AdsManager* ads = gameObject().GetComponent<AdsManager>()) ads->HandleInitCompleteAction();
-    co_await engine::Seconds{1.0f};
-    InitSolarSDK();
 }

@@ -1,11 +1,9 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/Routine.h"
 
 // The start-up manager of the splash scene: starts the SDKs and says which of them are up. So
-// far what the ad managers need: Firebase's and SolarEngine's start-up (asked again by the
-// revenue queues until they are up) and the ad managers' timed start (AdMob at 0.5 s, the ad
-// service at 1.5 s, SolarEngine at 2.5 s). Lives on the persistent start-up object.
+// far what the ad managers need: Firebase's and SolarEngine's start-up, asked again by the
+// revenue queues until they are up. Lives on the persistent start-up object.
 class PluginsManager : public engine::Behaviour {
 public:
     static inline PluginsManager* Instance = nullptr;
@@ -17,8 +15,6 @@ public:
     static void InitFirebase();
     // Starts SolarEngine with the build's key, once at a time; a non-zero result is logged.
     static void InitSolarSDK();
-    // The ad managers' timed start on this object, as the splash does it.
-    void StartAds();
     static void ResetShared();
 
     // Registers as Instance and survives scene loads; a second manager destroys its own object.
@@ -26,8 +22,6 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Routine AdsTimeline();
-
     static inline bool firebaseCheckSent_ = false;
     static inline bool solarInitSent_ = false;
     static inline bool firebaseFailureLogged_ = false;

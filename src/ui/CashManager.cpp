@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "game/UserPrefs.h"
+#include "common/CashBalance.h"
+#include "common/UserPrefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -17,11 +18,13 @@ void CashManager::Awake() {
         return;
     }
     Instance = this;
+    CashBalance::Changed.Subscribe(this, &CashManager::OnCashChanged);
     UpdateCash();
     if (_cashBtn) _cashBtn->onClick.AddListener(this, &CashManager::OpenCashPanel);
 }
 
 void CashManager::OnDestroy() {
+    CashBalance::Changed.Unsubscribe(this, &CashManager::OnCashChanged);
     if (_cashBtn) _cashBtn->onClick.RemoveListener(this, &CashManager::OpenCashPanel);
     if (Instance == this) Instance = nullptr;
 }
@@ -32,10 +35,9 @@ void CashManager::OpenCashPanel() {
     UIManager::Instance->LoadPannel(UiPannels::UI_CashPanel);
 }
 
-void CashManager::PopCash(int amount, engine::SceneNode* /*pos*/) {
-    UserPrefs::SettotalCash(UserPrefs::totalCash() + amount);
-    UpdateCash();
-}
+void CashManager::PopCash(int amount, engine::SceneNode* pos) { CashBalance::Add(amount, pos); }
+
+void CashManager::OnCashChanged(int /*amount*/, engine::SceneNode* /*from*/) { UpdateCash(); }
 
 void CashManager::UpdateCash() {
     if (!_cashTxt) {

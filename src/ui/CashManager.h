@@ -9,8 +9,8 @@ class SceneNode;
 class Text;
 }  // namespace engine
 
-// The HUD's cash counter and every change of the balance. The balance lives only in the store
-// (UserPrefs::totalCash); the counter shows it after each change. A scene singleton: a second
+// The HUD's cash counter. The balance lives only in the store (UserPrefs::totalCash) and changes
+// only through CashBalance; the counter hears each change and shows it. A scene singleton: a second
 // manager destroys its own object while the first lives. Collecting and spending, with their
 // particle flights, come with the menus; the death-side operations are here.
 class CashManager : public engine::Behaviour {
@@ -23,8 +23,8 @@ public:
     engine::Ref<engine::Button> _cashBtn;  // the counter's button: opens the cash panel
     engine::Ref<engine::Text> _cashTxt;    // the counter's text
 
-    // A character killed by a hit pays here: the balance rises by `amount` (stored at once) and
-    // the counter shows it at once, without particles or sound. `pos` is not used.
+    // Pays `amount` through CashBalance; the counter shows it at once, without particles or
+    // sound. `pos` is not used yet.
     void PopCash(int amount, engine::SceneNode* pos);
     // The counter shows the balance as a plain integer and pulses to kPulseScale and back.
     void UpdateCash();
@@ -34,6 +34,7 @@ public:
 
 private:
     void OpenCashPanel();
+    void OnCashChanged(int amount, engine::SceneNode* from);
 
     engine::Tween _pulse;  // the running half of the counter's pulse
 };

@@ -1,6 +1,6 @@
 #include "ui/ShopTutorial.h"
 
-#include "game/UserPrefs.h"
+#include "common/UserPrefs.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/TutorialEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -7,7 +8,7 @@
 // stops at the first grab. The hints themselves come with the menus.
 class TutorialOnboarding : public engine::Behaviour {
 public:
-    static inline engine::Event<> StartDragTutorial;
-    static inline engine::Event<> StopTapTutorial;
-    static inline engine::Event<> StopDragTutorial;
+    static inline engine::Event<>& StartDragTutorial = TutorialEvents::StartDragTutorial;
+    static inline engine::Event<>& StopTapTutorial = TutorialEvents::StopTapTutorial;
+    static inline engine::Event<>& StopDragTutorial = TutorialEvents::StopDragTutorial;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -1,6 +1,6 @@
 #include "weapons/CameraShake.h"
 
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"

@@ -9,9 +9,10 @@
 #include "characters/HitDetector.h"
 #include "characters/IInteractable.h"
 #include "characters/IPickable.h"
-#include "game/EventManager.h"
-#include "game/UserPrefs.h"
-#include "game/Utility.h"
+#include "common/EventManager.h"
+#include "common/TutorialEvents.h"
+#include "common/UserPrefs.h"
+#include "common/Utility.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,7 +24,6 @@
 #include "platform/ragdoll/BoneHandle.h"
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Camera.h"
-#include "ui/TutorialOnboarding.h"
 #include "weapons/StretchyStick.h"
 
 using engine::BoneHandle;
@@ -142,8 +142,8 @@ void DragController_Mesh::GrabBone(BoneHandle& bone, const RaycastHit& hit) {
     engine::RagdollHandle* ragdoll = bone.ragdoll();
     EventManager::HitEvents::CharacterDragged.Raise(ragdoll);
     const int progress = UserPrefs::LevelsPlayed();
-    if (progress == kTapTutorialProgress) TutorialOnboarding::StopTapTutorial.Raise();
-    else if (progress == kDragTutorialProgress) TutorialOnboarding::StopDragTutorial.Raise();
+    if (progress == kTapTutorialProgress) TutorialEvents::StopTapTutorial.Raise();
+    else if (progress == kDragTutorialProgress) TutorialEvents::StopDragTutorial.Raise();
     if (SetFall && ragdoll) ragdoll->SetFalling();
     draggingIndicator = &bone;
     hitLocalPoint = hit.transform->InverseTransformPoint(hit.point);

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "audio/ClipType.h"
+#include "common/RopeType.h"
 #include "platform/content/NodeRef.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/RopeType.h"
 
 // The authored description of one stick kind: which model aims, which node stretches, how wide it
 // is, what shows while it is put away and what it sounds like.

@@ -1,7 +1,7 @@
 #include "weapons/StretchyStick.h"
 
 #include "audio/SoundManager.h"
-#include "game/EventManager.h"
+#include "common/EventManager.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 

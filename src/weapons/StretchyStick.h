@@ -1,11 +1,11 @@
 #pragma once
+#include "common/RopeSelection.h"
 #include "platform/content/NodeRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Vec3.h"
 #include "platform/tween/Tween.h"
 #include "weapons/RopeData.h"
-#include "weapons/RopeType.h"
 
 // The visible rope of a rope weapon: a stick that shoots from the gun to a world point, stays
 // stretched to it while it moves and snaps back when released. The drag and whip controllers
@@ -25,7 +25,7 @@ public:
     engine::NodeRef stickTransform;  // ropeData.ropeStick, from set-up on
     RopeData _currentRope;           // ropeData, from set-up on
     // The kind of the stick set up last in the scene; hit meshes read it when told nothing else.
-    static inline RopeType currentRope = RopeType::None;
+    static inline RopeType& currentRope = RopeSelection::current;
     engine::Vec3 _endPoint;           // world
     engine::Vec3 gunInitialPosition;  // gun's local position at set-up
     engine::Vec3 gunInitialRotation;  // gun's local Euler angles at set-up

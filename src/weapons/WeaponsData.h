@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "common/WeaponType.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "weapons/WeaponType.h"
 
 // One row of the weapon table: the scene objects that make up one weapon. Switching them on
 // starts the weapon's components and switching them off stops them.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/EventManager.h"
-#include "game/UserPrefs.h"
+#include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "platform/core/Log.h"
 
 namespace {

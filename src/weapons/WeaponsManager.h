@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "common/WeaponType.h"
 #include "platform/core/Component.h"
-#include "weapons/WeaponType.h"
 #include "weapons/WeaponsData.h"
 
 // Keeps exactly one weapon of the player's rig switched on: the one the store says is equipped.

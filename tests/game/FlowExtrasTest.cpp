@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/GameFlowFixture.h"
+#include "common/Utility.h"
+#include "common/WeaponType.h"
 #include "game/SplashManager.h"
-#include "game/Utility.h"
 #include "platform/core/Time.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/ui/Button.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
-#include "weapons/WeaponType.h"
+#include "support/GameFlowFixture.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
-#include "content/TempContent.h"
-#include "game/GameFlowFixture.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/PlatformsMover.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Resources.h"
+#include "support/GameFlowFixture.h"
+#include "support/TempContent.h"
 #include "ui/UIManager.h"
 
 using engine::LogCapture;

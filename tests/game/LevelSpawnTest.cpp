@@ -6,10 +6,10 @@
 
 #include "characters/CharacterAnims.h"
 #include "characters/CharacterObjects.h"
-#include "content/TempContent.h"
-#include "game/LevelFixture.h"
 #include "platform/anim/HumanoidDefaults.h"
 #include "platform/ragdoll/RagdollHandle.h"
+#include "support/LevelFixture.h"
+#include "support/TempContent.h"
 
 using engine::GameObject;
 using engine::LogCapture;

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "game/LevelFixture.h"
 #include "game/SkyboxData.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/math/Quat.h"
+#include "support/LevelFixture.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

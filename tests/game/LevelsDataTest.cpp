@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "content/TempContent.h"
 #include "game/ChaptersData.h"
-#include "game/GameContent.h"
 #include "game/LevelsData.h"
-#include "game/Scenes.h"
+#include "common/Scenes.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Log.h"
 #include "support/FrameHarness.h"
+#include "support/TempContent.h"
 
 using namespace engine;
 

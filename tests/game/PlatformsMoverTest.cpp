@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/LevelFixture.h"
+#include "support/LevelFixture.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "content/TempContent.h"
-#include "game/GameContent.h"
 #include "game/SequenceValidator.h"
+#include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "support/FrameHarness.h"
+#include "support/TempContent.h"
 
 using namespace engine;
 

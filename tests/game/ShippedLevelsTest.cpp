@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "game/GameFlowFixture.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
 #include "game/PathAction.h"
 #include "game/PlatformsMover.h"
-#include "game/Scenes.h"
+#include "common/Scenes.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "support/GameFlowFixture.h"
 #include "ui/UIManager.h"
 
 using engine::GameObject;

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+// The ad side of the splash's timed start, on the persistent start-up object beside
+// PluginsManager and the two ad managers: the mediation SDK asked to start at once, Firebase's
+// start-up, AdMob at 0.5 s, the ad service's start-up completed at 1.5 s, SolarEngine at 2.5 s.
+class AdsStartUp : public engine::Behaviour {
+public:
+    static constexpr float kAdMobAt = 0.5f;        // game s
+    static constexpr float kAdServiceAt = 1.5f;
+    static constexpr float kSolarEngineAt = 2.5f;
+
+    void Start() override;
+
+private:
+    engine::Routine Timeline();
+};
