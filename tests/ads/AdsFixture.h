@@ -17,6 +17,7 @@
 #include "platform/store/PlayerStore.h"
 #include "services/PluginsManager.h"
 #include "support/FrameHarness.h"
+#include "support/GameReset.h"
 
 namespace engine::test {
 
@@ -38,11 +39,10 @@ public:
 class AdsFixture : public ::testing::Test {
 protected:
     AdsFixture() {
+        game::test::ResetGame();
         GameKeys::Reload();
         AdsManager::ResetShared();
         PluginsManager::ResetShared();
-        PlayerStore::Reset();
-        UserPrefs::ResetInMemoryDefaults();
         auto fake = std::make_unique<FakeMaxMediation>();
         max = fake.get();
         Sdk().SetMaxMediation(std::move(fake));
@@ -58,7 +58,7 @@ protected:
         AdsManager::ResetShared();
         PluginsManager::ResetShared();
         Time::SetTimeScale(1);
-        UserPrefs::ResetInMemoryDefaults();
+        game::test::ResetGame();
     }
 
     SdkSystem& Sdk() { return h.engine().GetSystem<SdkSystem>(); }

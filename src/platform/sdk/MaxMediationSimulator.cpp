@@ -81,7 +81,9 @@ void MaxMediationSimulator::Load(Format format, std::string_view unitId) {
     const char* refusal = !initialized_ ? "the SDK has not started" : unit.empty() ? "no ad unit id was given" : nullptr;
     if (refusal) {
         Record(kind, "refused", Dump({{"reason", refusal}}));
-        Log::Warning(std::string("MAX: ") + kind + " load refused: " + refusal);
+        // Retried loads are refused again and again for the same reason: said once.
+        if (warned_.insert(std::string(kind) + refusal).second)
+            Log::Warning(std::string("MAX: ") + kind + " load refused: " + refusal);
         Soon([this, format, unit, refusal] {
             MaxErrorInfo error{-1, refusal};
             if (format == Format::Interstitial) OnInterstitialLoadFailedEvent.Raise(unit, error);

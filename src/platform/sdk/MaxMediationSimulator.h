@@ -19,8 +19,8 @@ class MainThreadDispatcher;
 // as client "MAX" (kinds "init", "consent", "interstitial", "rewarded", "banner", "app_state"),
 // with whether a unit id was given but never the id. Outcomes are raised through the dispatcher:
 // on the main thread, at the start of a frame, the profile's real seconds later. A shown ad is an
-// AdView over the game; a shown banner a BannerView. A load before the SDK has started, without
-// a unit id or without network fails to load with one warning.
+// AdView over the game; a shown banner a BannerView. A load before the SDK has started or
+// without a unit id fails to load (warned once per reason); without network it finds no fill.
 class MaxMediationSimulator : public MaxMediationClient {
 public:
     static constexpr const char* kClientName = "MAX";
@@ -98,6 +98,7 @@ private:
     Counts counts_;
     std::set<std::string, std::less<>> readyInterstitials_, readyRewarded_;
     std::map<std::string, Banner, std::less<>> banners_;
+    std::set<std::string> warned_;
     Ref<AdView> view_;
     Ref<BannerView> banner_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // posted work checks it
