@@ -33,6 +33,8 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     game.seed = options.seed;
     game.weapon = options.weapon;
     game.ads = options.ads;
+    game.region = options.region;
+    game.consent = options.consent;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     return game;
@@ -64,6 +66,8 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.seed = options.seed;
     game.weapon = options.weapon;
     game.ads = options.ads;
+    game.region = options.region;
+    game.consent = options.consent;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     game.desktop = desktop;

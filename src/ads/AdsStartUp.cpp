@@ -2,12 +2,52 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AdsManagerAdmob.h"
+#include "common/GameKeys.h"
+#include "common/UserPrefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/sdk/SdkSystem.h"
 #include "services/PluginsManager.h"
 
+namespace {
+
+engine::MaxMediationClient& Max() { return engine::Engine::Current().GetSystem<engine::SdkSystem>().maxMediation(); }
+
+}  // namespace
+
 void AdsStartUp::Start() {
-    if (AdsManager* ads = GetComponent<AdsManager>()) ads->Init();
+    engine::Log::Info("QZ >> Platform is " + engine::EnumName(GameKeys::PublishStoreType));
+    Max().OnSdkInitializedEvent.Subscribe(this, &AdsStartUp::SdkInitialized);
+    AdsManager* ads = GetComponent<AdsManager>();
+    if (ads && ads->IsInternetConnectivity()) ads->Init();
+    else SdkInitialized(nullptr);
     PluginsManager::InitFirebase();
     StartRoutine(Timeline());
+}
+
+void AdsStartUp::OnDestroy() {
+    if (engine::Engine* engine = engine::Engine::TryCurrent())
+        if (auto* sdk = engine->FindSystem<engine::SdkSystem>()) sdk->maxMediation().OnSdkInitializedEvent.Unsubscribe(this, &AdsStartUp::SdkInitialized);
+}
+
+// The player's answer is what every SDK is told: a refusal in the consent region stays a refusal.
+void AdsStartUp::SdkInitialized(const engine::MaxSdkConfiguration* configuration) {
+    PluginsManager* plugins = GetComponent<PluginsManager>();
+    if (configuration && configuration->consentFlowUserGeography == engine::MaxConsentFlowUserGeography::Gdpr && plugins) {
+        plugins->isGDPRArea = true;
+        plugins->solarGDPRCheck = !configuration->hasUserConsent;
+    }
+    if (configuration && configuration->isUserConsentSet) UserPrefs::SetGDPRConsent(configuration->hasUserConsent ? 3 : 2);
+    else UserPrefs::SetGDPRConsent(3);
+    engine::Log::Info("QZ >> ConsentCallback : " + std::to_string(UserPrefs::GDPRConsentValue));
+    UserPrefs::SetValue("gdpr_consent", UserPrefs::GDPRConsentStatus ? 1 : 0);
+    AdsManager* ads = GetComponent<AdsManager>();
+    if (!ads) ads = world().FindObjectOfType<AdsManager>();
+    if (ads) ads->SetUserConsent(UserPrefs::GDPRConsentStatus);
+    else engine::Log::Error("QZ >> ConsentCallback: no AdsManager to tell the consent; going on without it");
+    PluginsManager::ApplyFirebaseConsent();
 }
 
 engine::Routine AdsStartUp::Timeline() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/sdk/MaxMediationClient.h"
 
 // The ad side of the splash's timed start, on the persistent start-up object beside
 // PluginsManager and the two ad managers: the mediation SDK asked to start at once, Firebase's
@@ -12,6 +13,9 @@ public:
     static constexpr float kSolarEngineAt = 2.5f;
 
     void Start() override;
+    void OnDestroy() override;
+    // The mediation SDK has started; `configuration` is none without network.
+    void SdkInitialized(const engine::MaxSdkConfiguration* configuration);
 
 private:
     engine::Routine Timeline();

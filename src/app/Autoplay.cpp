@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/AdView.h"
+#include "platform/sdk/ConsentDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectNode.h"
 
@@ -53,6 +54,10 @@ void Autoplay::BeforeFrame() {
 // button a moment after it can be used.
 bool Autoplay::WatchAd() {
     engine::Engine* engine = engine::Engine::TryCurrent();
+    if (const auto* dialog = engine ? engine->world().FindObjectOfType<engine::ConsentDialog>() : nullptr) {
+        AnswerConsent(*dialog);
+        return true;
+    }
     const engine::AdView* view = engine ? engine->world().FindObjectOfType<engine::AdView>() : nullptr;
     if (!view) return false;
     if (phase_ == Phase::Dragging) pointer_.Release();
@@ -75,6 +80,21 @@ bool Autoplay::WatchAd() {
     ++adCloses_;
     adTapWait_ = kAdTapWait;
     return true;
+}
+
+// The consent dialog gets a seeded answer, tapped like any button, after a moment's reading.
+void Autoplay::AnswerConsent(const engine::ConsentDialog& dialog) {
+    if (phase_ == Phase::Dragging) pointer_.Release();
+    phase_ = Phase::Settling;
+    frame_ = 0;
+    if (adReaction_-- > 0 || adTapWait_-- > 0) return;
+    const engine::Button* button = Next() % 2 ? dialog.acceptButton() : dialog.declineButton();
+    const auto* rect = button ? button->GetComponent<engine::RectNode>() : nullptr;
+    if (!rect) return;
+    pointer_.Tap(rect->ScreenRect().center());
+    ++consentAnswers_;
+    adTapWait_ = kAdTapWait;
+    adReaction_ = kAdReactionFrames;
 }
 
 void Autoplay::Look() {

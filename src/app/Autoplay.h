@@ -7,6 +7,7 @@
 namespace engine {
 class Camera;
 class ScriptedPointer;
+class ConsentDialog;
 class RagdollHandle;
 }  // namespace engine
 
@@ -34,11 +35,13 @@ public:
 
     int presses() const { return presses_; }
     int adCloses() const { return adCloses_; }  // taps on an ad's close button
+    int consentAnswers() const { return consentAnswers_; }
 
 private:
     enum class Phase { Looking, Dragging, Settling };
 
     bool WatchAd();
+    void AnswerConsent(const engine::ConsentDialog& dialog);
     void Look();
     void Drag();
     // Screen points (pixels) of the bones of the stage's living characters that the camera sees,
@@ -56,6 +59,7 @@ private:
     engine::Vec2 from_, to_;
     int presses_ = 0;
     int adCloses_ = 0;
+    int consentAnswers_ = 0;
     int adTapWait_ = 0;
     int adReaction_ = kAdReactionFrames;
 };

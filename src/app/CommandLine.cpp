@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/core/EnumNames.h"
+#include "platform/sdk/ConsentFlowSettings.h"
 
 namespace {
 
@@ -81,6 +82,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.ads = *v;
                 if (cl.ads.empty() || cl.ads.starts_with("-")) cl.error = "--ads needs a profile name, got '" + *v + "'";
             }
+        } else if (arg == "--region") {
+            if (auto* v = value(); v && (cl.region = *v, !engine::ConsentFlowSettings::ParseRegion(*v)))
+                cl.error = "--region needs gdpr, other or unknown, got '" + *v + "'";
+        } else if (arg == "--consent") {
+            if (auto* v = value(); v && (cl.consent = *v, *v != "accept" && *v != "decline"))
+                cl.error = "--consent needs accept or decline, got '" + *v + "'";
         } else if (arg == "--weapon") {
             if (auto* v = value()) {
                 cl.weapon = engine::EnumParse<WeaponType>(*v);
@@ -112,10 +119,10 @@ void CommandLine::CheckCombination(const std::vector<std::string>& given) {
 }
 
 std::string CommandLine::Usage() {
-    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--ads PROFILE] [--data-dir DIR]\n"
-           "               [--content DIR] [window options]\n"
+    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--ads PROFILE] [--region R]\n"
+           "               [--consent A] [--data-dir DIR] [--content DIR] [window options]\n"
            "       ragrail --headless [--autoplay] [--levels N] [--seed S] [--weapon NAME] [--ads PROFILE]\n"
-           "               [--data-dir DIR] [--content DIR] [--seconds N]\n"
+           "               [--region R] [--consent A] [--data-dir DIR] [--content DIR] [--seconds N]\n"
            "  Without --headless the game opens a window where a display is available (the mouse is\n"
            "  the finger) and otherwise plays itself headless for three levels.\n"
            "  --data-dir DIR  where saved progress and the analytics outbox live\n"
@@ -132,5 +139,9 @@ std::string CommandLine::Usage() {
            "  --ads PROFILE   how the simulated ad networks behave: fill (default), nofill, slow,\n"
            "                  offline, noinit, showfail, early-close or flaky (seeded by --seed);\n"
            "                  the numbers are in content/settings/ad_profiles.json\n"
+           "  --region R      where the ad network's consent flow places the player: gdpr (asks\n"
+           "                  with a consent dialog on a first start), other or unknown\n"
+           "                  (default: content/settings/consent.json)\n"
+           "  --consent A     answer the consent dialog beforehand: accept or decline\n"
            "  --help          this text\n";
 }

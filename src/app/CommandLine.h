@@ -25,6 +25,8 @@ struct CommandLine {
     int levels = 3;                     // levels autoplay completes before it stops (headless)
     std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
     std::string ads = "fill";           // the ad SDK simulators' fault profile (content/settings/ad_profiles.json)
+    std::string region;                 // the consent flow's region: gdpr, other, unknown ("" = settings file)
+    std::string consent;                // the consent dialog answered beforehand: accept, decline ("" = asked)
 
     std::string error;  // empty when the options were good
 

@@ -15,7 +15,7 @@
 namespace {
 
 GameSession::Options SessionOptions(const DesktopGame::Options& options) {
-    return {options.seed, options.weapon, options.dataDir, options.contentDir, options.ads};
+    return {options.seed, options.weapon, options.dataDir, options.contentDir, options.ads, options.region, options.consent};
 }
 
 // What runs around the engine's frames: the scripted finger, if any, and the level lines.

@@ -26,6 +26,8 @@ public:
         uint32_t seed = 1;
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
         std::string ads = "fill";          // the ad simulators' fault profile
+        std::string region;                // the consent flow's region ("" = settings file)
+        std::string consent;               // the consent dialog's answer beforehand ("" = asked)
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
         engine::DesktopOptions desktop;  // window, screenshot, frames, report, vsync

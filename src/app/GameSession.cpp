@@ -16,6 +16,7 @@
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ragdoll/RagdollContent.h"
 #include "platform/sdk/SdkSystem.h"
@@ -72,6 +73,7 @@ bool GameSession::Start(engine::Engine& engine) {
     analytics.remoteConfigFile = engine::Resources::ContentRoot() / "settings" / "remote_config.json";
     sdk.UseGameAnalyticsSimulator(analytics);
     sdk.UseAdProfile(adProfile_, options_.seed);
+    if (auto* max = sdk.maxMediationSimulator()) max->SetConsentFlow(ConsentFlow());
     engine.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
     GAManager::Instance()->InitGA();
     StartUpObject(engine);
@@ -82,6 +84,19 @@ bool GameSession::Start(engine::Engine& engine) {
     }
     engine.world().CreateGameObject("MenuStandIn")->AddComponent<MenuStandIn>();
     return true;
+}
+
+engine::ConsentFlowSettings GameSession::ConsentFlow() const {
+    engine::ConsentFlowSettings flow;
+    std::string error;
+    flow.region = options_.region.empty()
+                      ? engine::ConsentFlowSettings::DefaultRegion(
+                            engine::Resources::ContentRoot() / "settings" / engine::ConsentFlowSettings::kFileName, error)
+                      : engine::ConsentFlowSettings::ParseRegion(options_.region).value_or(flow.region);
+    if (!error.empty()) engine::Log::Error(error);
+    if (!options_.consent.empty()) flow.answer = options_.consent == "accept";
+    flow.storeFile = dataDir_ / engine::ConsentFlowSettings::kStoreFileName;
+    return flow;
 }
 
 // What the splash scene's start-up object does for the ad services: the managers, their waiting

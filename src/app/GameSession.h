@@ -6,6 +6,7 @@
 
 #include "common/WeaponType.h"
 #include "platform/sdk/AdFaultProfile.h"
+#include "platform/sdk/ConsentFlowSettings.h"
 
 namespace engine {
 class Engine;
@@ -27,6 +28,8 @@ public:
         std::optional<std::filesystem::path> dataDir;     // default: DataDirectory::Resolve
         std::optional<std::filesystem::path> contentDir;  // default: the content root as it is
         std::string ads = "fill";  // the ad simulators' fault profile, by name
+        std::string region;        // the consent flow's region by name; "" = the settings file's
+        std::string consent;       // "accept" or "decline" beforehand; "" = the dialog asks
     };
 
     // Checks the folders; when they are good, points Resources at the content, forgets what an
@@ -53,6 +56,7 @@ public:
 
 private:
     void StartUpObject(engine::Engine& engine);
+    engine::ConsentFlowSettings ConsentFlow() const;
 
     Options options_;
     engine::AdFaultProfile adProfile_;

@@ -164,7 +164,8 @@ std::string Summary(const HeadlessGame::Result& r) {
 HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) {
     Result result;
     {
-        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.ads});
+        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.ads,
+                             options.region, options.consent});
         if (!session.ok()) {
             say("ragrail: " + session.error());
             result.exitCode = 2;

@@ -1,6 +1,7 @@
 #include "services/PluginsManager.h"
 
 #include "common/GameKeys.h"
+#include "common/UserPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -46,9 +47,30 @@ void PluginsManager::InitFirebase() {
                     firebaseFailureLogged_ = true;
                     return;
                 }
-                if (Instance) Instance->isFirebaseInitialized = true;
+                if (!Instance) return;
+                engine::FirebaseClient& firebase =
+                    engine::Engine::Current().GetSystem<engine::SdkSystem>().firebase();
+                Instance->isFirebaseInitialized = true;
+                ApplyFirebaseConsent();
+                firebase.SetAnalyticsCollectionEnabled(true);
+                firebase.SetCrashlyticsReportUncaughtExceptionsAsFatal(false);
+                engine::Log::Info("QZ >> Firebase Initialized");
+                firebase.SetLogLevel(engine::FirebaseLogLevel::Debug);
+                firebase.LogEvent("SessionStart", engine::FirebaseParameter("session", "start"));
             });
     if (!started) firebaseCheckSent_ = false;
+}
+
+void PluginsManager::ApplyFirebaseConsent() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (!engine || !Instance || !Instance->isFirebaseInitialized) return;
+    const auto status =
+        UserPrefs::GDPRConsentValue == 2 ? engine::FirebaseConsentStatus::Denied : engine::FirebaseConsentStatus::Granted;
+    engine->GetSystem<engine::SdkSystem>().firebase().SetConsent(
+        {{engine::FirebaseConsentType::AnalyticsStorage, status},
+         {engine::FirebaseConsentType::AdStorage, status},
+         {engine::FirebaseConsentType::AdUserData, status},
+         {engine::FirebaseConsentType::AdPersonalization, status}});
 }
 
 void PluginsManager::InitSolarSDK() {
@@ -56,6 +78,7 @@ void PluginsManager::InitSolarSDK() {
     if (!engine || isSolarEngineInitialized || solarInitSent_) return;
     solarInitSent_ = true;
     engine::SolarEngineClient& solar = engine->GetSystem<engine::SdkSystem>().solarEngine();
+    solar.SetGDPRArea(Instance && Instance->solarGDPRCheck);
     solar.PreInitSeSDK(GameKeys::SOLARENGINE_APPKEY_ANDROID());
     solar.Initialize(GameKeys::SOLARENGINE_APPKEY_ANDROID(), engine::SolarEngineConfig{}, [](int code) {
         solarInitSent_ = false;

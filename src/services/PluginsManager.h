@@ -10,11 +10,15 @@ public:
     static inline bool isSolarEngineInitialized = false;
 
     bool isFirebaseInitialized = false;  // Firebase has started; events before that are dropped
+    bool isGDPRArea = false;             // the consent flow placed the player in the consent region
+    bool solarGDPRCheck = false;         // ... and the player did not consent
 
     // Asks Firebase for its dependency check, once at a time; nothing without network.
     static void InitFirebase();
     // Starts SolarEngine with the build's key, once at a time; a non-zero result is logged.
     static void InitSolarSDK();
+    // Firebase's four consents from the recorded outcome: denied after a refusal, else granted.
+    static void ApplyFirebaseConsent();
     static void ResetShared();
 
     // Registers as Instance and survives scene loads; a second manager destroys its own object.

@@ -22,6 +22,10 @@ public:
     void SetHasUserConsent(bool consent) override { calls.push_back(consent ? "consent 1" : "consent 0"); }
     void SetDoNotSell(bool doNotSell) override { calls.push_back(doNotSell ? "do not sell 1" : "do not sell 0"); }
     bool IsTablet() const override { return false; }
+    void ShowCmpForExistingUser(std::function<void(std::optional<MaxErrorInfo>)> onCompleted) override {
+        calls.push_back("consent flow");
+        if (onCompleted) onCompleted(std::nullopt);
+    }
     void LoadInterstitial(std::string_view) override { calls.push_back("load iAd"); }
     bool IsInterstitialReady(std::string_view) const override { return interstitialReady; }
     void ShowInterstitial(std::string_view) override {

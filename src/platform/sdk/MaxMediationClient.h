@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,16 @@ struct MaxReward {
 
 enum class MaxBannerPosition { TopCenter, BottomCenter };
 
+// Where the consent flow placed the user (the SDK's own numbers).
+enum class MaxConsentFlowUserGeography { Unknown = 0, Gdpr = 1, Other = 2 };
+
+// What the SDK reports when it has started: the consent flow's outcome.
+struct MaxSdkConfiguration {
+    MaxConsentFlowUserGeography consentFlowUserGeography = MaxConsentFlowUserGeography::Unknown;
+    bool isUserConsentSet = false;  // the user answered the consent dialog (now or before)
+    bool hasUserConsent = false;    // and said yes
+};
+
 // The AppLovin MAX mediation SDK as the game sees it: start-up with the consent flags,
 // interstitial, rewarded and banner units by ad unit id, revenue and application-state
 // notifications. Main thread only; every notification is raised on the main thread at the start
@@ -47,6 +59,9 @@ public:
     virtual void SetHasUserConsent(bool consent) = 0;
     virtual void SetDoNotSell(bool doNotSell) = 0;
     virtual bool IsTablet() const = 0;
+    // The consent flow again for a user who has answered before (the settings' consent button);
+    // `onCompleted` gets an error when it could not be shown.
+    virtual void ShowCmpForExistingUser(std::function<void(std::optional<MaxErrorInfo>)> onCompleted) = 0;
 
     // Asks for an interstitial for the unit; it becomes ready later, or never (no fill).
     virtual void LoadInterstitial(std::string_view adUnitId) = 0;
@@ -63,7 +78,7 @@ public:
     virtual void ShowBanner(std::string_view adUnitId) = 0;
     virtual void HideBanner(std::string_view adUnitId) = 0;
 
-    Event<> OnSdkInitializedEvent;
+    Event<const MaxSdkConfiguration*> OnSdkInitializedEvent;  // none without a configuration
     Event<bool> OnApplicationStateChangedEvent;  // true: sent to the background
 
     AdEvent OnInterstitialLoadedEvent;

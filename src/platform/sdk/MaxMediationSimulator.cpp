@@ -1,5 +1,7 @@
 #include "platform/sdk/MaxMediationSimulator.h"
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -24,6 +26,7 @@ MaxMediationSimulator::MaxMediationSimulator(MainThreadDispatcher& dispatcher, s
 
 MaxMediationSimulator::~MaxMediationSimulator() {
     *alive_ = false;
+    if (ConsentDialog* dialog = dialog_.get()) dialog->Destroy();
     if (AdView* view = view_.get()) view->Close();
     if (BannerView* banner = banner_.get()) banner->Close();
 }
@@ -44,12 +47,80 @@ void MaxMediationSimulator::InitializeSdk() {
     }
     initializing_ = true;
     Record("init", "requested");
-    if (!profile_.initReports) return;  // the SDK never reports back
-    Later(profile_.initSeconds, [this] {
-        initializing_ = false;
-        initialized_ = true;
-        Record("init", "complete");
-        OnSdkInitializedEvent.Raise();
+    AskConsent(false, [this](bool) {
+        if (!profile_.initReports) return;  // the SDK never reports back
+        Later(profile_.initSeconds, [this] { FinishInitialization(); });
+    });
+}
+
+void MaxMediationSimulator::FinishInitialization() {
+    initializing_ = false;
+    initialized_ = true;
+    configuration_.consentFlowUserGeography = consent_.region;
+    const std::optional<bool> choice = StoredChoice();
+    configuration_.isUserConsentSet = choice.has_value();
+    configuration_.hasUserConsent = choice.value_or(false);
+    Record("init", "complete",
+           Dump({{"geography", static_cast<int>(consent_.region)},
+                 {"isUserConsentSet", configuration_.isUserConsentSet},
+                 {"hasUserConsent", configuration_.hasUserConsent}}));
+    OnSdkInitializedEvent.Raise(&configuration_);
+}
+
+std::optional<bool> MaxMediationSimulator::StoredChoice() const {
+    if (consent_.storeFile.empty()) return storedInMemory_;
+    std::ifstream in(consent_.storeFile);
+    if (!in) return std::nullopt;
+    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    if (!root.is_object() || !root.contains("consent") || !root["consent"].is_boolean()) {
+        Log::Warning("MAX: the stored consent choice " + consent_.storeFile.string() +
+                     " is not {\"consent\": true|false}; asked again");
+        return std::nullopt;
+    }
+    return root["consent"].get<bool>();
+}
+
+void MaxMediationSimulator::StoreChoice(bool accepted) {
+    storedInMemory_ = accepted;
+    Record("consent", accepted ? "accepted" : "declined");
+    if (consent_.storeFile.empty()) return;
+    std::ofstream out(consent_.storeFile, std::ios::trunc);
+    out << nlohmann::json{{"consent", accepted}}.dump() << "\n";
+    if (!out) Log::Error("MAX: the consent choice could not be written to " + consent_.storeFile.string());
+}
+
+void MaxMediationSimulator::AskConsent(bool existingUser, std::function<void(bool)> then) {
+    const bool needed = consent_.region == MaxConsentFlowUserGeography::Gdpr && (existingUser || !StoredChoice());
+    if (!needed) {
+        then(false);
+        return;
+    }
+    if (consent_.answer) {
+        Record("consent", "dialog_answered_beforehand");
+        StoreChoice(*consent_.answer);
+        then(true);
+        return;
+    }
+    Engine* engine = Engine::TryCurrent();
+    if (!engine || dialog_) {
+        then(false);
+        return;
+    }
+    Record("consent", "dialog_shown");
+    dialog_ = ConsentDialog::Open(engine->world(), [this, then = std::move(then)](bool accepted) {
+        StoreChoice(accepted);
+        then(true);
+    });
+}
+
+void MaxMediationSimulator::ShowCmpForExistingUser(std::function<void(std::optional<MaxErrorInfo>)> onCompleted) {
+    Record("consent", "flow_for_existing_user");
+    AskConsent(true, [this, onCompleted = std::move(onCompleted)](bool shown) {
+        std::optional<MaxErrorInfo> error;
+        if (!shown && consent_.region == MaxConsentFlowUserGeography::Gdpr) error = MaxErrorInfo{-1, "the consent flow could not be shown"};
+        Soon([onCompleted, error] {
+            if (onCompleted) onCompleted(error);
+        });
     });
 }
 

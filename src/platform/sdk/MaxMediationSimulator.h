@@ -8,6 +8,8 @@
 #include "platform/sdk/AdFaultProfile.h"
 #include "platform/sdk/AdView.h"
 #include "platform/sdk/BannerView.h"
+#include "platform/sdk/ConsentDialog.h"
+#include "platform/sdk/ConsentFlowSettings.h"
 #include "platform/sdk/MaxMediationClient.h"
 
 namespace engine {
@@ -37,6 +39,11 @@ public:
     void SetHasUserConsent(bool consent) override;
     void SetDoNotSell(bool doNotSell) override;
     bool IsTablet() const override { return false; }
+    void ShowCmpForExistingUser(std::function<void(std::optional<MaxErrorInfo>)> onCompleted) override;
+
+    // The consent flow of the next start-up (and of ShowCmpForExistingUser).
+    void SetConsentFlow(ConsentFlowSettings settings) { consent_ = std::move(settings); }
+    ConsentDialog* consentDialog() const { return dialog_.get(); }
 
     void LoadInterstitial(std::string_view adUnitId) override { Load(Format::Interstitial, adUnitId); }
     bool IsInterstitialReady(std::string_view adUnitId) const override;
@@ -85,6 +92,11 @@ private:
     void Later(double seconds, std::function<void()> work);
     void Soon(std::function<void()> work) { Later(0, std::move(work)); }
     void Record(std::string_view kind, std::string_view name, const std::string& parametersJson = "{}");
+    std::optional<bool> StoredChoice() const;
+    void StoreChoice(bool accepted);
+    // The dialog (or the answer given beforehand), then `then`; at once when none is needed.
+    void AskConsent(bool existingUser, std::function<void(bool shown)> then);
+    void FinishInitialization();
 
     MainThreadDispatcher& dispatcher_;
     std::shared_ptr<EventOutbox> outbox_;
@@ -101,6 +113,10 @@ private:
     std::set<std::string> warned_;
     Ref<AdView> view_;
     Ref<BannerView> banner_;
+    ConsentFlowSettings consent_;
+    MaxSdkConfiguration configuration_;
+    Ref<ConsentDialog> dialog_;
+    std::optional<bool> storedInMemory_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // posted work checks it
 };
 
