@@ -21,6 +21,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/sdk/AdView.h"
 #include "platform/sdk/BannerView.h"
+#include "platform/sdk/ConsentDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectNode.h"
 
@@ -69,6 +70,8 @@ struct AdShot {
     bool rewardEarned = false;
     UiRect screen, closeButton, countDown, rewardLine, banner;
     bool bannerShown = false;
+    bool consentShown = false;
+    UiRect accept, decline, card;
 };
 
 UiRect ScreenRectOf(engine::GameObject* object) {
@@ -84,7 +87,7 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
     return nullptr;
 }
 
-AdShot Shoot(const fs::path& dataDir, int frames) {
+AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = "") {
     TempDir dir;
     const fs::path file = dir.Path() / "shot.png";
     std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden",
@@ -93,7 +96,8 @@ AdShot Shoot(const fs::path& dataDir, int frames) {
     DesktopGame::Options options;
     options.desktop = engine::DesktopOptions::Consume(args, error);
     EXPECT_TRUE(error.empty() && args.empty()) << error;
-    options.autoplay = true;
+    options.autoplay = region.empty();  // the consent dialog waits for a person
+    options.region = region;
     options.dataDir = dataDir;
     options.desktop.installAudio = false;
     AdShot shot;
@@ -107,6 +111,12 @@ AdShot Shoot(const fs::path& dataDir, int frames) {
             shot.closeButton = ScreenRectOf(&view->closeButton()->gameObject());
             shot.countDown = ScreenRectOf(Child(view->gameObject(), "CountDown"));
             shot.rewardLine = ScreenRectOf(Child(view->gameObject(), "RewardEarned"));
+        }
+        if (engine::ConsentDialog* dialog = world.FindObjectOfType<engine::ConsentDialog>()) {
+            shot.consentShown = true;
+            shot.accept = ScreenRectOf(&dialog->acceptButton()->gameObject());
+            shot.decline = ScreenRectOf(&dialog->declineButton()->gameObject());
+            shot.card = ScreenRectOf(Child(dialog->gameObject(), "Card"));
         }
         if (engine::BannerView* banner = world.FindObjectOfType<engine::BannerView>()) {
             shot.bannerShown = true;
@@ -133,13 +143,15 @@ protected:
         twoLevels.dataDir = dirs_->Path() / "rewarded";
         HeadlessGame::Play(twoLevels, [](const std::string&) {});
         rewarded_ = new AdShot(Shoot(dirs_->Path() / "rewarded", kRewardFrame));
+        consent_ = new AdShot(Shoot(dirs_->Path() / "consent", 20, "gdpr"));
     }
     static void TearDownTestSuite() {
         delete banner_;
         delete interstitial_;
         delete rewarded_;
+        delete consent_;
         delete dirs_;
-        banner_ = interstitial_ = rewarded_ = nullptr;
+        banner_ = interstitial_ = rewarded_ = consent_ = nullptr;
         dirs_ = nullptr;
     }
     void SetUp() override {
@@ -159,6 +171,7 @@ protected:
     static inline AdShot* banner_ = nullptr;
     static inline AdShot* interstitial_ = nullptr;
     static inline AdShot* rewarded_ = nullptr;
+    static inline AdShot* consent_ = nullptr;
 };
 
 const Color kGold{1, 0.82f, 0.25f, 1};
@@ -196,6 +209,19 @@ TEST_F(WindowGameAds, TheBannerIsABlackStripAlongTheBottomUnderTheGame) {
     EXPECT_GT(s.picture.Share(edge, kGold, 24), 0.3f) << "its gold top edge";
     const UiRect above{{0, s.banner.max.y + 10}, {static_cast<float>(s.picture.width), s.banner.max.y + 200}};
     EXPECT_LT(s.picture.Share(above, Color::black(), 4), 0.3f) << "the game above it";
+}
+
+TEST_F(WindowGameAds, InTheConsentRegionTheDialogAsksOverTheGameWithAcceptAndDecline) {
+    const AdShot& s = *consent_;
+    ASSERT_EQ(s.exitCode, 0);
+    ASSERT_TRUE(s.consentShown) << "no consent dialog on a first start in the consent region";
+    EXPECT_FALSE(s.adOpen);
+    EXPECT_GT(s.picture.Share(s.accept, {0.13f, 0.55f, 0.25f, 1}), 0.6f) << "the green Accept button";
+    EXPECT_GT(s.picture.Share(s.decline, {0.85f, 0.85f, 0.87f, 1}), 0.6f) << "the grey Decline button";
+    EXPECT_GT(s.picture.Share(s.accept, Color::white(), 24), 0.01f) << "its label";
+    const UiRect top{{s.card.min.x, s.card.max.y - 130}, {s.card.max.x, s.card.max.y - 10}};
+    EXPECT_GT(s.picture.Share(top, Color::white()), 0.6f) << "the white card";
+    EXPECT_GT(s.picture.Share(top, {0.1f, 0.1f, 0.1f, 1}, 40), 0.02f) << "its dark title";
 }
 
 }  // namespace

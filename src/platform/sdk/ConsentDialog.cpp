@@ -15,14 +15,14 @@ ConsentDialog* ConsentDialog::Open(World& world, std::function<void(bool)> onAns
     dialog->onAnswer_ = std::move(onAnswer);
     SceneNode& root = canvas->transform();
     UiBuilder::ImageIn(root, "Dim", RectLayout::Stretch(), Color{0, 0, 0, 0.6f});
-    Image* card = UiBuilder::ImageIn(root, "Card", UiBuilder::At({0.5f, 0.5f}, {640, 620}), Color::white());
+    Image* card = UiBuilder::ImageIn(root, "Card", UiBuilder::At({0.5f, 0.5f}, {640, 680}), Color::white());
     SceneNode& c = card->transform();
     UiBuilder::TextIn(c, "Title", UiBuilder::At({0.5f, 1}, {580, 90}, {0, -70}), "Your privacy", 52,
                       Color{0.1f, 0.1f, 0.1f, 1});
-    UiBuilder::TextIn(c, "Body", UiBuilder::At({0.5f, 0.58f}, {560, 220}),
+    UiBuilder::TextIn(c, "Body", UiBuilder::At({0.5f, 0.62f}, {560, 180}),
                       "We and our ad partners use data from this device to show ads that suit you and to "
                       "measure them. You can change your choice later in the settings.",
-                      30, Color{0.25f, 0.25f, 0.25f, 1}, TextAnchor::UpperLeft);
+                      28, Color{0.25f, 0.25f, 0.25f, 1}, TextAnchor::UpperLeft);
     dialog->accept_ = UiBuilder::ButtonIn(c, "Accept", UiBuilder::At({0.5f, 0}, {520, 100}, {0, 190}),
                                           Color{0.13f, 0.55f, 0.25f, 1}, "Accept", 42, Color::white());
     dialog->decline_ = UiBuilder::ButtonIn(c, "Decline", UiBuilder::At({0.5f, 0}, {520, 100}, {0, 70}),

@@ -243,3 +243,102 @@ TEST(AdMobSimulator, StartUpReportsTwoAdaptersAndAShownAdClosesWithRevenueInMicr
 }
 
 }  // namespace
+
+namespace {
+
+// Hears the start-up report of the mediation simulator.
+class Started : public engine::Object {
+public:
+    std::vector<engine::MaxSdkConfiguration> reports;
+    void Heard(const engine::MaxSdkConfiguration* c) { reports.push_back(c ? *c : engine::MaxSdkConfiguration{}); }
+};
+
+class ConsentFlowTest : public ::testing::Test {
+protected:
+    engine::MaxMediationSimulator& Make(engine::MaxConsentFlowUserGeography region, std::optional<bool> answer = {}) {
+        engine::AdFaultProfile profile;
+        profile.initSeconds = 0.5;
+        auto& max = h.engine().GetSystem<engine::SdkSystem>().UseMaxMediationSimulator(profile);
+        max.SetConsentFlow({region, answer, dir / "max_consent.json"});
+        max.OnSdkInitializedEvent.Subscribe(&started, &Started::Heard);
+        return max;
+    }
+    void Tap(engine::Button* button) {
+        pointer.Tap(button->GetComponent<engine::RectNode>()->ScreenRect().center());
+        h.Step(3);
+    }
+
+    TempDir dir;
+    engine::test::FrameHarness h;
+    engine::ScriptedPointer& pointer = engine::ScriptedPointer::Install();
+    engine::EventSystem* events = h.Create("EventSystem")->AddComponent<engine::EventSystem>();
+    Started started;
+};
+
+TEST_F(ConsentFlowTest, InTheConsentRegionTheDialogAsksOnceAndTheChoiceIsKept) {
+    auto& max = Make(engine::MaxConsentFlowUserGeography::Gdpr);
+    max.InitializeSdk();
+    h.StepSeconds(2);
+    ASSERT_NE(max.consentDialog(), nullptr) << "start-up waits for the answer";
+    EXPECT_TRUE(started.reports.empty());
+    Tap(max.consentDialog()->declineButton());
+    EXPECT_EQ(max.consentDialog(), nullptr);
+    h.StepSeconds(0.6f);
+    ASSERT_EQ(started.reports.size(), 1u);
+    EXPECT_EQ(started.reports[0].consentFlowUserGeography, engine::MaxConsentFlowUserGeography::Gdpr);
+    EXPECT_TRUE(started.reports[0].isUserConsentSet);
+    EXPECT_FALSE(started.reports[0].hasUserConsent);
+    EXPECT_EQ(TempDir::Read(dir / "max_consent.json"), "{\"consent\":false}\n");
+
+    auto& again = Make(engine::MaxConsentFlowUserGeography::Gdpr);  // the next start
+    again.InitializeSdk();
+    EXPECT_EQ(again.consentDialog(), nullptr) << "the kept choice is not asked again";
+    h.StepSeconds(0.6f);
+    ASSERT_EQ(started.reports.size(), 2u);
+    EXPECT_FALSE(started.reports[1].hasUserConsent);
+
+    std::vector<std::string> completed;
+    again.ShowCmpForExistingUser([&](std::optional<engine::MaxErrorInfo> e) { completed.push_back(e ? "error" : "done"); });
+    ASSERT_NE(again.consentDialog(), nullptr) << "the settings' button asks again";
+    Tap(again.consentDialog()->acceptButton());
+    EXPECT_EQ(completed, std::vector<std::string>{"done"});
+    EXPECT_EQ(TempDir::Read(dir / "max_consent.json"), "{\"consent\":true}\n");
+}
+
+TEST_F(ConsentFlowTest, OutsideTheRegionOrWithAnAnswerGivenBeforehandNoDialogShows) {
+    struct Case {
+        engine::MaxConsentFlowUserGeography region;
+        std::optional<bool> answer;
+        bool set, consent;
+    };
+    for (const Case& c : {Case{engine::MaxConsentFlowUserGeography::Other, std::nullopt, false, false},
+                          Case{engine::MaxConsentFlowUserGeography::Gdpr, true, true, true},
+                          Case{engine::MaxConsentFlowUserGeography::Gdpr, false, true, false}}) {
+        std::filesystem::remove(dir / "max_consent.json");
+        started.reports.clear();
+        auto& max = Make(c.region, c.answer);
+        max.InitializeSdk();
+        EXPECT_EQ(max.consentDialog(), nullptr);
+        h.StepSeconds(0.6f);
+        ASSERT_EQ(started.reports.size(), 1u);
+        EXPECT_EQ(started.reports[0].isUserConsentSet, c.set);
+        EXPECT_EQ(started.reports[0].hasUserConsent, c.consent);
+    }
+}
+
+TEST(ConsentFlowSettings, TheRegionComesFromTheSettingsFileOrSaysWhatIsWrong) {
+    TempDir dir;
+    std::string error;
+    EXPECT_EQ(engine::ConsentFlowSettings::DefaultRegion(
+                  std::filesystem::path(RAGRAIL_SOURCE_DIR) / "content/settings/consent.json", error),
+              engine::MaxConsentFlowUserGeography::Other);
+    EXPECT_TRUE(error.empty()) << error;
+    TempDir::Write(dir / "c.json", R"({"region": "europe"})");
+    EXPECT_EQ(engine::ConsentFlowSettings::DefaultRegion(dir / "c.json", error), engine::MaxConsentFlowUserGeography::Other);
+    EXPECT_NE(error.find((dir / "c.json").string() + ": \"region\" is not"), std::string::npos) << error;
+    TempDir::Write(dir / "c.json", R"({"region": "gdpr"})");
+    error.clear();
+    EXPECT_EQ(engine::ConsentFlowSettings::DefaultRegion(dir / "c.json", error), engine::MaxConsentFlowUserGeography::Gdpr);
+}
+
+}  // namespace
