@@ -20,6 +20,10 @@ engine::MaxMediationClient& Max() { return engine::Engine::Current().GetSystem<e
 void AdsStartUp::Start() {
     engine::Log::Info("QZ >> Platform is " + engine::EnumName(GameKeys::PublishStoreType));
     Max().OnSdkInitializedEvent.Subscribe(this, &AdsStartUp::SdkInitialized);
+    engine::Ref<AdsManager> service(GetComponent<AdsManager>());
+    PluginsManager::consentFlowFailed = [service] {
+        if (service && service->spinner) service->spinner->SetActive(false);
+    };
     AdsManager* ads = GetComponent<AdsManager>();
     if (ads && ads->IsInternetConnectivity()) ads->Init();
     else SdkInitialized(nullptr);
@@ -54,7 +58,9 @@ engine::Routine AdsStartUp::Timeline() {
     co_await engine::Seconds{kAdMobAt};
     if (AdsManagerAdmob* admob = GetComponent<AdsManagerAdmob>()) admob->Init();
     co_await engine::Seconds{kAdServiceAt - kAdMobAt};
+    engine::Log::Info("QZ >> Initializing Ads");
     if (AdsManager* ads = GetComponent<AdsManager>()) ads->HandleInitCompleteAction();
     co_await engine::Seconds{kSolarEngineAt - kAdServiceAt};
+    engine::Log::Info("QZ >> Initializing SolarEngine");
     PluginsManager::InitSolarSDK();
 }

@@ -76,6 +76,7 @@ int DesktopGame::Run(const Options& options, const Say& say) {
         code = engine::DesktopApp::Run(engine, desktop);
         if (code == 0 && !play.started()) code = 1;
         if (options.afterRun) options.afterRun(engine);
+        if (play.started()) GameSession::Quit(engine);
     }
     return code;
 }

@@ -110,6 +110,10 @@ void GameSession::StartUpObject(engine::Engine& engine) {
     startup->AddComponent<AdsStartUp>();
 }
 
+void GameSession::Quit(engine::Engine& engine) {
+    for (engine::Component* component : engine.world().FindObjectsOfType<engine::Component>()) component->OnApplicationQuit();
+}
+
 void GameSession::ForgetRun() {
     EventManager::ClearAll();
     AdsManager::ResetShared();

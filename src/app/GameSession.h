@@ -50,6 +50,10 @@ public:
     // scene loaded and the menus' stand-in added. False, with error(), when the scene does not load.
     bool Start(engine::Engine& engine);
 
+    // The application's quit, told to every component before the engine goes (Firebase is
+    // disposed of there).
+    static void Quit(engine::Engine& engine);
+
     // Statics of the game and the platform that would otherwise carry over into the next run of
     // this process (tests run several).
     static void ForgetRun();

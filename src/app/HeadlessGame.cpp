@@ -181,6 +181,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
             } else {
                 Stepper stepper(engine, options, result, say);
                 stepper.Loop();
+                GameSession::Quit(engine);
                 result.exitCode = result.stuck.empty() && result.adViolations.empty() ? 0 : 1;
             }
             result.frames = engine::Time::frameCount();

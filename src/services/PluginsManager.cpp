@@ -27,7 +27,7 @@ void PluginsManager::ResetShared() {
     firebaseCheckSent_ = false;
     solarInitSent_ = false;
     firebaseFailureLogged_ = false;
-    solarFailureLogged_ = false;
+    consentFlowFailed = nullptr;
 }
 
 void PluginsManager::InitFirebase() {
@@ -77,16 +77,39 @@ void PluginsManager::InitSolarSDK() {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine || isSolarEngineInitialized || solarInitSent_) return;
     solarInitSent_ = true;
+    engine::Log::Info("QZ >> InitSolarSDK");
     engine::SolarEngineClient& solar = engine->GetSystem<engine::SdkSystem>().solarEngine();
     solar.SetGDPRArea(Instance && Instance->solarGDPRCheck);
     solar.PreInitSeSDK(GameKeys::SOLARENGINE_APPKEY_ANDROID());
-    solar.Initialize(GameKeys::SOLARENGINE_APPKEY_ANDROID(), engine::SolarEngineConfig{}, [](int code) {
-        solarInitSent_ = false;
-        if (code != 0) {
-            if (!solarFailureLogged_) engine::Log::Error("QZ >> SolarEngine init failed, code: " + std::to_string(code));
-            solarFailureLogged_ = true;
-            return;
-        }
-        isSolarEngineInitialized = true;
-    });
+    solar.Initialize(GameKeys::SOLARENGINE_APPKEY_ANDROID(), engine::SolarEngineConfig{}, OnSolarInitCallback);
+}
+
+void PluginsManager::OnSolarInitCallback(int code) {
+    solarInitSent_ = false;
+    engine::Log::Info("QZ >> OnSolarInitCallback  code : " + std::to_string(code));
+    if (code != 0) return;
+    isSolarEngineInitialized = true;
+    if (!UserPrefs::isFirstLaunch) return;
+    engine::SolarEngineClient& solar = engine::Engine::Current().GetSystem<engine::SdkSystem>().solarEngine();
+    solar.TrackCustom("firstOpen", R"({"isInit": "true"})");
+    solar.TrackFirstEvent("firstAppOpen", "");
+}
+
+void PluginsManager::WihtdrawConsent(std::function<void()> _consentUpdatedCallback) {
+    if (!isGDPRArea) {
+        if (_consentUpdatedCallback) _consentUpdatedCallback();
+        return;
+    }
+    world().engine().GetSystem<engine::SdkSystem>().maxMediation().ShowCmpForExistingUser(
+        [callback = std::move(_consentUpdatedCallback)](std::optional<engine::MaxErrorInfo> error) {
+            if (error) {
+                if (consentFlowFailed) consentFlowFailed();
+                return;
+            }
+            if (callback) callback();
+        });
+}
+
+void PluginsManager::OnApplicationQuit() {
+    if (isFirebaseInitialized) world().engine().GetSystem<engine::SdkSystem>().firebase().DisposeApp();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/core/Component.h"
 
 // The start-up manager of the splash scene: starts the SDKs and says which of them are up. So
@@ -19,6 +21,15 @@ public:
     static void InitSolarSDK();
     // Firebase's four consents from the recorded outcome: denied after a refusal, else granted.
     static void ApplyFirebaseConsent();
+    // SolarEngine's start-up result: 0 is up (and on a first launch "firstOpen" and the first-event
+    // record "firstAppOpen" go out); anything else leaves it down for the next try.
+    static void OnSolarInitCallback(int code);
+    // The settings panel's consent button: the consent flow again in the consent region (the
+    // callback when it is done), else the callback at once.
+    void WihtdrawConsent(std::function<void()> _consentUpdatedCallback);
+    // Run when the consent flow could not be shown (the ad service hides its overlay).
+    static inline std::function<void()> consentFlowFailed;
+    void OnApplicationQuit() override;
     static void ResetShared();
 
     // Registers as Instance and survives scene loads; a second manager destroys its own object.
@@ -29,5 +40,4 @@ private:
     static inline bool firebaseCheckSent_ = false;
     static inline bool solarInitSent_ = false;
     static inline bool firebaseFailureLogged_ = false;
-    static inline bool solarFailureLogged_ = false;
 };

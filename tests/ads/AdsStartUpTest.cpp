@@ -67,4 +67,36 @@ TEST_F(AdsStartUpTest, TheTimelineStartsAdMobTheAdServiceAndSolarEngineAtTheirTi
     EXPECT_TRUE(PluginsManager::isSolarEngineInitialized);
 }
 
+TEST_F(AdsStartUpTest, FirstOpenGoesToSolarEngineOnTheFirstLaunchOnly) {
+    for (bool first : {true, false}) {
+        UserPrefs::isFirstLaunch = first;
+        PluginsManager::ResetShared();
+        const int before = CountSent("SolarEngine", "firstOpen") + CountSent("SolarEngine", "firstAppOpen");
+        PluginsManager::InitSolarSDK();
+        h.StepSeconds(0.6f);
+        ASSERT_TRUE(PluginsManager::isSolarEngineInitialized);
+        EXPECT_EQ(CountSent("SolarEngine", "firstOpen") + CountSent("SolarEngine", "firstAppOpen") - before, first ? 2 : 0);
+    }
+    EXPECT_EQ(Sent("SolarEngine", "custom"), std::vector<std::string>{"custom firstOpen"});
+    EXPECT_EQ(Sent("SolarEngine", "first_event"), std::vector<std::string>{"first_event firstAppOpen"});
+}
+
+TEST_F(AdsStartUpTest, TheConsentButtonAsksAgainOnlyInTheConsentRegion) {
+    int called = 0;
+    plugins->WihtdrawConsent([&] { ++called; });
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(max->Count("consent flow"), 0);
+    plugins->isGDPRArea = true;
+    plugins->WihtdrawConsent([&] { ++called; });
+    EXPECT_EQ(max->Count("consent flow"), 1);
+    EXPECT_EQ(called, 2);
+}
+
+TEST_F(AdsStartUpTest, QuittingDisposesOfFirebaseOnceItIsUp) {
+    h.StepSeconds(1);
+    ASSERT_TRUE(plugins->isFirebaseInitialized);
+    plugins->OnApplicationQuit();
+    EXPECT_TRUE(firebase->appDisposed());
+}
+
 }  // namespace
