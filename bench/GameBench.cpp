@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
+#include "characters/CharacterFreeze.h"
+#include "characters/CharacterStates.h"
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
 #include "game/Scenes.h"
@@ -109,6 +111,24 @@ public:
         engine_.Tick(kFrame);
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
+    // A character of the first look at `at`, frozen and baked into its ice statue (two frames).
+    GameObject* Statue(Vec3 at) {
+        GameObject* character = Resources::Instantiate(Resources::Load("characters/CasualGuy"), at, Quat::Euler(0, 180, 0));
+        if (!character) return nullptr;
+        engine_.Tick(kFrame);
+        if (auto* states = character->GetComponent<CharacterStates>()) states->currentState = CharacterState::Frozen;
+        EventManager::HitEvents::CharacterFreeze.Raise(&character->transform());
+        engine_.Tick(kFrame);
+        engine_.Tick(kFrame);
+        return character;
+    }
+    // Clears a statue's character and every flying piece, and lets the removal happen.
+    void ClearStatue(GameObject* character) {
+        if (character) Destroy(character);
+        for (GameObject* root : engine_.world().Roots())
+            if (root->name == "Chunk") Destroy(root);
+        engine_.Tick(kFrame);
+    }
     PhysicsStopwatch& watch() { return watch_; }
     int bodies() { return engine_.GetSystem<PhysicsWorld>().bodyCount(); }
     bool dragging() const { return !ragdolls_.front()->isStanding(); }
@@ -165,6 +185,42 @@ void BM_GameplayFrameOneDragged(benchmark::State& state) {
     Report(state, scene, total, state.iterations());
 }
 
+// The frame in which an ice statue breaks (the freezing hand's second touch: its mesh cut into
+// twelve chunks with hulls, pushed apart) and the next one, where the chunks first fly, against
+// the same two frames with the statue left standing. Ten characters stand around it throughout.
+void StatueFrames(benchmark::State& state, bool breaking) {
+    StageScene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("the character templates did not load");
+        return;
+    }
+    int chunks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObject* statue = scene.Statue({0, 0, 3});
+        if (!statue || !statue->GetComponent<CharacterFreeze>() || !statue->GetComponent<CharacterFreeze>()->bakedObj) {
+            state.SkipWithError("no statue was baked");
+            break;
+        }
+        state.ResumeTiming();
+        if (breaking) EventManager::HitEvents::CharacterCut.Raise(&statue->transform());
+        scene.Frame();
+        scene.Frame();
+        state.PauseTiming();
+        if (breaking && !statue->GetComponent<CharacterFreeze>()->isDestroyed) {
+            state.SkipWithError("the statue did not break");
+            break;
+        }
+        for (GameObject* root : Engine::Current().world().Roots()) chunks += root->name == "Chunk";
+        scene.ClearStatue(statue);
+        state.ResumeTiming();
+    }
+    state.counters["chunks"] = benchmark::Counter(chunks, benchmark::Counter::kAvgIterations);
+}
+
+void BM_TwoFramesStatueBreaking(benchmark::State& state) { StatueFrames(state, true); }
+void BM_TwoFramesStatueStanding(benchmark::State& state) { StatueFrames(state, false); }
+
 // Autoplay from a fresh data directory through one level of the shipped content: game seconds
 // played per wall second.
 void BM_AutoplaySpeed(benchmark::State& state) {
@@ -200,4 +256,6 @@ void BM_AutoplaySpeed(benchmark::State& state) {
 
 BENCHMARK(BM_GameplayFrameTenStanding)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayFrameOneDragged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoFramesStatueBreaking)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_TwoFramesStatueStanding)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "characters/CharacterFreeze.h"
 #include "characters/CharacterStates.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
@@ -18,9 +19,22 @@
 #include "platform/sdk/ConsentDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectNode.h"
+#include "weapons/WeaponsManager.h"
 
 using engine::Vec2;
 using engine::Vec3;
+
+namespace {
+
+const std::vector<engine::Ref<CharacterStates>>* StageCharacters() {
+    const GameManager* manager = GameManager::Instance;
+    const Level* level = manager ? manager->currentLvl.get() : nullptr;
+    if (!level || (manager->player && manager->player->IsMoving())) return nullptr;
+    if (level->currentStageNum < 0 || level->currentStageNum >= static_cast<int>(level->stages.size())) return nullptr;
+    return &level->stages[static_cast<size_t>(level->currentStageNum)].characterStates;
+}
+
+}  // namespace
 
 Autoplay::Autoplay(engine::ScriptedPointer& pointer, uint32_t seed)
     : pointer_(pointer), state_(seed * 2654435761u + 0x9E3779B9u) {
@@ -40,9 +54,10 @@ void Autoplay::BeforeFrame() {
         case Phase::Looking:
             if (frame_++ % kLookEvery == 0) Look();
             break;
+        case Phase::Holding: Hold(); break;
         case Phase::Dragging: Drag(); break;
         case Phase::Settling:
-            if (++frame_ >= kSettleFrames) {
+            if (++frame_ >= settleFrames_) {
                 phase_ = Phase::Looking;
                 frame_ = 0;
             }
@@ -60,7 +75,7 @@ bool Autoplay::WatchAd() {
     }
     const engine::AdView* view = engine ? engine->world().FindObjectOfType<engine::AdView>() : nullptr;
     if (!view) return false;
-    if (phase_ == Phase::Dragging) pointer_.Release();
+    if (phase_ == Phase::Dragging || phase_ == Phase::Holding) pointer_.Release();
     phase_ = Phase::Settling;
     frame_ = 0;
     if (adTapWait_ > 0) {
@@ -84,7 +99,7 @@ bool Autoplay::WatchAd() {
 
 // The consent dialog gets a seeded answer, tapped like any button, after a moment's reading.
 void Autoplay::AnswerConsent(const engine::ConsentDialog& dialog) {
-    if (phase_ == Phase::Dragging) pointer_.Release();
+    if (phase_ == Phase::Dragging || phase_ == Phase::Holding) pointer_.Release();
     phase_ = Phase::Settling;
     frame_ = 0;
     if (adReaction_-- > 0 || adTapWait_-- > 0) return;
@@ -97,8 +112,35 @@ void Autoplay::AnswerConsent(const engine::ConsentDialog& dialog) {
     adReaction_ = kAdReactionFrames;
 }
 
+// The weapon in the player's hand, as the screen shows it.
+Autoplay::Style Autoplay::CurrentStyle() {
+    if (!weapons_ && GameManager::Instance) weapons_ = GameManager::Instance->world().FindObjectOfType<WeaponsManager>();
+    const WeaponsManager* weapons = weapons_.get();
+    switch (weapons ? weapons->currentWeapon : WeaponType::CandyRope) {
+        case WeaponType::Whip: return Style::Whip;
+        case WeaponType::Punch:
+        case WeaponType::SlimeGun: return Style::AimRelease;
+        case WeaponType::FreezingHand: return Style::FreezeShatter;
+        default: return Style::Drag;
+    }
+}
+
 void Autoplay::Look() {
-    const auto targets = Targets();
+    style_ = CurrentStyle();
+    if (style_ == Style::FreezeShatter) {
+        const auto statues = Statues();
+        if (!statues.empty()) {
+            from_ = statues[Next() % statues.size()];
+            pointer_.Press(from_);
+            ++presses_;
+            phase_ = Phase::Holding;
+            holdFrames_ = kShatterFrames;
+            dragAfterHold_ = false;
+            frame_ = 0;
+            return;
+        }
+    }
+    const auto targets = Targets(style_ == Style::FreezeShatter);
     if (targets.empty()) return;
     const auto& bones = targets[Next() % targets.size()];
     from_ = bones[Next() % bones.size()];
@@ -106,29 +148,49 @@ void Autoplay::Look() {
     to_ = {from_.x + aside, from_.y + kDragUp};
     pointer_.Press(from_);
     ++presses_;
-    phase_ = Phase::Dragging;
     frame_ = 0;
+    switch (style_) {
+        case Style::Drag: phase_ = Phase::Dragging; return;
+        case Style::Whip: holdFrames_ = kStrikeFrames; dragAfterHold_ = true; break;
+        case Style::AimRelease: holdFrames_ = kAimFrames; dragAfterHold_ = false; break;
+        case Style::FreezeShatter: holdFrames_ = kFreezeFrames; dragAfterHold_ = false; break;
+    }
+    phase_ = Phase::Holding;
+}
+
+void Autoplay::Hold() {
+    if (++frame_ < holdFrames_) return;
+    frame_ = 0;
+    if (dragAfterHold_) {
+        phase_ = Phase::Dragging;
+        return;
+    }
+    Release(style_ == Style::AimRelease ? kThrowSettleFrames : kSettleFrames);
 }
 
 void Autoplay::Drag() {
     if (++frame_ >= kDragFrames) {
-        pointer_.Release();
-        phase_ = Phase::Settling;
-        frame_ = 0;
+        Release(kSettleFrames);
         return;
     }
     const float t = static_cast<float>(frame_) / kDragFrames;
     pointer_.MoveTo({from_.x + (to_.x - from_.x) * t, from_.y + (to_.y - from_.y) * t});
 }
 
-std::vector<std::vector<Vec2>> Autoplay::Targets() const {
+void Autoplay::Release(int settleFrames) {
+    pointer_.Release();
+    phase_ = Phase::Settling;
+    settleFrames_ = settleFrames;
+    frame_ = 0;
+}
+
+std::vector<std::vector<Vec2>> Autoplay::Targets(bool standingOnly) const {
     std::vector<std::vector<Vec2>> targets;
-    const GameManager* manager = GameManager::Instance;
-    const Level* level = manager ? manager->currentLvl.get() : nullptr;
-    if (!level || (manager->player && manager->player->IsMoving())) return targets;
-    if (level->currentStageNum < 0 || level->currentStageNum >= static_cast<int>(level->stages.size())) return targets;
-    for (const auto& state : level->stages[static_cast<size_t>(level->currentStageNum)].characterStates) {
+    const auto* characters = StageCharacters();
+    if (!characters) return targets;
+    for (const auto& state : *characters) {
         if (!state || state->currentState == CharacterState::Dead) continue;
+        if (standingOnly && state->currentState != CharacterState::Active) continue;
         const auto* ragdoll = state->GetComponent<engine::RagdollHandle>();
         if (!ragdoll) continue;
         auto bones = VisibleBones(*ragdoll);
@@ -137,24 +199,51 @@ std::vector<std::vector<Vec2>> Autoplay::Targets() const {
     return targets;
 }
 
+// A statue is seen where the first thing under that point of the screen is the statue itself.
+std::vector<Vec2> Autoplay::Statues() const {
+    std::vector<Vec2> points;
+    const auto* characters = StageCharacters();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!characters || !camera) return points;
+    for (const auto& state : *characters) {
+        if (!state || state->currentState != CharacterState::Frozen) continue;
+        const auto* freeze = state->GetComponent<CharacterFreeze>();
+        const engine::GameObject* statue = freeze ? freeze->bakedObj.get() : nullptr;
+        const auto* hull = statue ? statue->GetComponent<engine::Collider>() : nullptr;
+        Vec2 screen;
+        if (!hull || !OnScreen(*camera, hull->bounds().center, screen)) continue;
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(camera->ScreenPointToRay(screen), hit, camera->farClipPlane) && hit.collider &&
+            &hit.collider->gameObject() == statue)
+            points.push_back(screen);
+    }
+    return points;
+}
+
 std::vector<Vec2> Autoplay::VisibleBones(const engine::RagdollHandle& ragdoll) {
     std::vector<Vec2> points;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return points;
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     for (const engine::BoneHandle* bone : ragdoll.bones()) {
         if (!bone || bone->isDisconnected()) continue;
         // The middle of the bone's body: its joint origin sits on the border with its parent.
         const auto colliders = bone->colliders();
         const Vec3 centre = colliders.empty() || !colliders.front() ? bone->position() : colliders.front()->bounds().center;
-        const Vec3 p = camera->WorldToScreenPoint(centre);
-        if (p.z <= camera->nearClipPlane || p.x < kScreenMargin || p.y < kScreenMargin || p.x > w - kScreenMargin ||
-            p.y > h - kScreenMargin)
-            continue;
-        if (!InSight(*camera, {p.x, p.y}, ragdoll)) continue;
-        points.push_back({p.x, p.y});
+        Vec2 p;
+        if (!OnScreen(*camera, centre, p) || !InSight(*camera, p, ragdoll)) continue;
+        points.push_back(p);
     }
     return points;
+}
+
+bool Autoplay::OnScreen(const engine::Camera& camera, Vec3 world, Vec2& screen) {
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const Vec3 p = camera.WorldToScreenPoint(world);
+    if (p.z <= camera.nearClipPlane || p.x < kScreenMargin || p.y < kScreenMargin || p.x > w - kScreenMargin ||
+        p.y > h - kScreenMargin)
+        return false;
+    screen = {p.x, p.y};
+    return true;
 }
 
 // What a player sees: the first thing under that point of the screen is this character, not a

@@ -9,11 +9,13 @@
 LevelRecorder::LevelRecorder() {
     EventManager::OnLevelComplete.Subscribe(this, &LevelRecorder::LevelCompleted);
     EventManager::HitEvents::CharacterDeath.Subscribe(this, &LevelRecorder::CharacterDied);
+    EventManager::HitEvents::CharacterCut.Subscribe(this, &LevelRecorder::CharacterCut);
 }
 
 LevelRecorder::~LevelRecorder() {
     EventManager::OnLevelComplete.Unsubscribe(this, &LevelRecorder::LevelCompleted);
     EventManager::HitEvents::CharacterDeath.Unsubscribe(this, &LevelRecorder::CharacterDied);
+    EventManager::HitEvents::CharacterCut.Unsubscribe(this, &LevelRecorder::CharacterCut);
 }
 
 void LevelRecorder::AfterFrame() {
@@ -27,6 +29,7 @@ void LevelRecorder::AfterFrame() {
     levelNumber_ = UserPrefs::LevelsPlayed() + 1;
     startTime_ = engine::Time::time();
     kills_ = 0;
+    shattered_.clear();
 }
 
 float LevelRecorder::SecondsInLevel() const { return engine::Time::time() - startTime_; }
@@ -39,6 +42,7 @@ void LevelRecorder::LevelCompleted() {
     const Level* level = GameManager::Instance ? GameManager::Instance->currentLvl.get() : nullptr;
     report.stages = level ? static_cast<int>(level->stages.size()) : 0;
     report.kills = kills_;
+    report.shattered = shattered();
     report.cash = UserPrefs::totalCash();
     report.gameSeconds = SecondsInLevel();
     report.completedFrame = engine::Time::frameCount();
@@ -47,4 +51,8 @@ void LevelRecorder::LevelCompleted() {
 
 void LevelRecorder::CharacterDied(engine::RagdollHandle*) {
     if (inLevel()) ++kills_;
+}
+
+void LevelRecorder::CharacterCut(engine::SceneNode* root) {
+    if (inLevel() && root) shattered_.insert(root);
 }

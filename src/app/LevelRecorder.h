@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <vector>
 
 #include "app/LevelReport.h"
@@ -7,6 +8,7 @@
 
 namespace engine {
 class RagdollHandle;
+class SceneNode;
 }
 
 // Watches a headless run from outside the game: which level is in play, how many characters died
@@ -25,10 +27,12 @@ public:
     int levelNumber() const { return levelNumber_; }
     float SecondsInLevel() const;  // game seconds since the level in play started
     int kills() const { return kills_; }
+    int shattered() const { return static_cast<int>(shattered_.size()); }
     const std::vector<LevelReport>& reports() const { return reports_; }
 
     void LevelCompleted();                       // heard on EventManager::OnLevelComplete
     void CharacterDied(engine::RagdollHandle*);  // heard on HitEvents::CharacterDeath
+    void CharacterCut(engine::SceneNode* root);  // heard on HitEvents::CharacterCut: a statue breaks
 
 private:
     engine::Ref<engine::GameObject> level_;
@@ -36,5 +40,6 @@ private:
     int levelNumber_ = 0;
     float startTime_ = 0;
     int kills_ = 0;
+    std::set<const engine::SceneNode*> shattered_;  // roots, once each
     std::vector<LevelReport> reports_;
 };

@@ -1,5 +1,19 @@
 #include "gamecontent/CharacterContent.h"
 
+#include "characters/CharacterBreaker.h"
+#include "characters/CharacterFreeze.h"
+#include "characters/Destructible.h"
+#include "characters/MaterialOffsetter.h"
+#include "characters/MeshDestruction.h"
+#include "characters/MeshReplacer.h"
+#include "characters/MoveUv.h"
+#include "characters/MultiTargetMover.h"
+#include "characters/ObjectFollow.h"
+#include "characters/ObjsToDisable.h"
+#include "characters/PunchCollision.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Material.h"
+
 #include "characters/BicycleObject.h"
 #include "characters/Breakable.h"
 #include "characters/CharacterExpression.h"
@@ -61,10 +75,54 @@ void RegisterReactions(engine::ComponentRegistry& r) {
     r.RegisterComponent<TimedDestroy>("TimedDestroy").Field("lifetime", &TimedDestroy::lifetime);
 }
 
+void RegisterFreeze(engine::ComponentRegistry& r) {
+    r.RegisterComponent<CharacterFreeze>("CharacterFreeze")
+        .Field("ragdoll", &CharacterFreeze::ragdoll)
+        .Field("characterAnimator", &CharacterFreeze::characterAnimator)
+        .Field("freezeMat", &CharacterFreeze::freezeMat)
+        .Field("targetRenderer", &CharacterFreeze::targetRenderer)
+        .Field("autoDestructTime", &CharacterFreeze::autoDestructTime);
+    r.RegisterComponent<MeshDestruction>("MeshDestruction")
+        .Field("chunkCount", &MeshDestruction::chunkCount)
+        .Field("explosionForce", &MeshDestruction::explosionForce)
+        .Field("explosionRadius", &MeshDestruction::explosionRadius)
+        .Field("chunkLifetime", &MeshDestruction::chunkLifetime);
+    r.RegisterComponent<CharacterBreaker>("CharacterBreaker")
+        .Field("ragdoll", &CharacterBreaker::ragdoll)
+        .Field("boneID", &CharacterBreaker::boneID);
+    r.RegisterComponent<PunchCollision>("PunchCollision");
+    r.RegisterComponent<MeshReplacer>("MeshReplacer")
+        .Field("sourceModelWithSkinnedMesh", &MeshReplacer::sourceModelWithSkinnedMesh)
+        .Field("targetRigRoot", &MeshReplacer::targetRigRoot);
+    r.RegisterComponent<Destructible>("Destructible")
+        .Field("health", &Destructible::health)
+        .Field("canBeObliterated", &Destructible::canBeObliterated);
+}
+
+void RegisterMovers(engine::ComponentRegistry& r) {
+    r.RegisterComponent<MultiTargetMover>("MultiTargetMover")
+        .Field("targetPositions", &MultiTargetMover::targetPositions)
+        .Field("startDelay", &MultiTargetMover::startDelay)
+        .Field("speed", &MultiTargetMover::speed)
+        .Field("rotationSpeed", &MultiTargetMover::rotationSpeed)
+        .Field("currentTargetIndex", &MultiTargetMover::currentTargetIndex)
+        .Field("followPath", &MultiTargetMover::followPath);
+    r.RegisterComponent<ObjectFollow>("ObjectFollow")
+        .Field("canFollow", &ObjectFollow::canFollow)
+        .Field("target", &ObjectFollow::target);
+    r.RegisterComponent<MaterialOffsetter>("MaterialOffsetter")
+        .Field("scrollSpeedX", &MaterialOffsetter::scrollSpeedX)
+        .Field("scrollSpeedY", &MaterialOffsetter::scrollSpeedY);
+    r.RegisterComponent<MoveUv>("MoveUv").Field("uvSpeed", &MoveUv::uvSpeed);
+    r.RegisterComponent<ObjsToDisable>("ObjsToDisable");
+}
+
 }  // namespace
 
 void RegisterCharacterContent(engine::ComponentRegistry& registry) {
     if (!registry.BeginModule("characters")) return;
     RegisterProps(registry);
     RegisterReactions(registry);
+    RegisterFreeze(registry);
+    RegisterMovers(registry);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/EventManager.h"
+#include "common/UiState.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -14,10 +15,12 @@ void UIManager::Awake() {
         return;
     }
     Instance = this;
+    UiState::Answer(this, [](const void* manager) { return static_cast<const UIManager*>(manager)->IsUIOpen(); });
 }
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    UiState::Withdraw(this);
 }
 
 void UIManager::OnEnable() {

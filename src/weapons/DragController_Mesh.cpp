@@ -108,6 +108,7 @@ void DragController_Mesh::TouchCharacter(RaycastHit hit) {
     }
     EventManager::HitEnablerEvents::ActivateHitMesh.Raise(bone->characterRoot(), bone->boneId());
     GrabBone(*bone, hit);
+    AfterGrab();
     Haptic(HapticType::Success);
 }
 

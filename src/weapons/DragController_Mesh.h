@@ -62,13 +62,13 @@ public:
 
     // Lets go (at every finger release): the stick in at once, then with addForceOnDrop the
     // throw of the character (force, hit, shake, sounds, particle) or of the prop.
-    void EndDragging();
+    virtual void EndDragging();
 
     void Awake() override;
     void Update() override;       // the finger
     void FixedUpdate() override;  // the pull
 
-private:
+protected:
     void HandleTouch();
     void TouchProp(const engine::RaycastHit& hit, engine::GameObject& prop);
     void TouchCharacter(engine::RaycastHit hit);
@@ -76,8 +76,11 @@ private:
     // null when none is found or the second ray hits nothing (both count as a miss).
     engine::BoneHandle* BoneThroughHitArea(engine::RaycastHit& hit);
     void GroundEffect(const engine::RaycastHit& hit);
-    void RetractAfterMiss();
+    virtual void RetractAfterMiss();
     void GrabBone(engine::BoneHandle& bone, const engine::RaycastHit& hit);
+    // Between the grab of a bone and its success pulse; the whip lets go here when the finger
+    // is already up.
+    virtual void AfterGrab() {}
     void StartPropDrag(const engine::RaycastHit& hit, engine::GameObject& prop);
     void StartDrag(engine::Rigidbody& body, engine::Vec3 point);
     void Pull(engine::Rigidbody& body);
@@ -89,6 +92,7 @@ private:
     bool CastFrom(engine::Vec3 screenPoint, engine::RaycastHit& hit) const;
     bool HaveCamera();
 
+private:
     bool warnedNoCamera_ = false;
     bool warnedNoOrigin_ = false;
 };

@@ -5,6 +5,7 @@
 #include "common/RopeType.h"
 #include "platform/content/NodeRef.h"
 #include "platform/core/GameObject.h"
+#include "platform/content/NodeRef.h"
 #include "platform/core/Ref.h"
 
 // The authored description of one stick kind: which model aims, which node stretches, how wide it

@@ -25,6 +25,10 @@ struct Played {
         return std::accumulate(result.levels.begin(), result.levels.end(), 0,
                                [](int n, const LevelReport& r) { return n + r.kills; });
     }
+    int shattered() const {
+        return std::accumulate(result.levels.begin(), result.levels.end(), 0,
+                               [](int n, const LevelReport& r) { return n + r.shattered; });
+    }
 };
 
 Played Play(const fs::path& dir, std::optional<WeaponType> weapon = std::nullopt, uint32_t seed = 1, int levels = 3) {
@@ -49,7 +53,8 @@ std::vector<std::string> LevelEvents(const fs::path& dir) {
 
 class AutoplayWeapons : public ::testing::TestWithParam<std::optional<WeaponType>> {};
 
-// Three levels from a fresh install: progress, cash for every kill, and each level's analytics.
+// Three levels from a fresh install: progress, cash for every kill but a shattered statue, and
+// each level's analytics.
 TEST_P(AutoplayWeapons, ThreeLevelsCompleteAndTheStoreAndOutboxSaySo) {
     TempDir dir;
     const Played run = Play(dir.Path(), GetParam());
@@ -61,7 +66,10 @@ TEST_P(AutoplayWeapons, ThreeLevelsCompleteAndTheStoreAndOutboxSaySo) {
     }
     auto store = engine::StoreOpener::Open(dir.Path());
     EXPECT_EQ(store->GetInt("levelsPlayed"), 3);
-    EXPECT_EQ(store->GetInt("cash"), 10 * run.kills());
+    EXPECT_EQ(store->GetInt("cash").value_or(0), 10 * (run.kills() - run.shattered()));  // never paid: no key
+    // Only the freezing hand makes statues, and every one of its kills is one.
+    if (GetParam() == WeaponType::FreezingHand) EXPECT_EQ(run.shattered(), run.kills());
+    else EXPECT_EQ(run.shattered(), 0);
     const std::string weapon = GetParam() ? engine::EnumName(*GetParam()) : "CandyRope";
     EXPECT_EQ(run.result.weapon, weapon);
     if (GetParam()) {
@@ -75,8 +83,31 @@ TEST_P(AutoplayWeapons, ThreeLevelsCompleteAndTheStoreAndOutboxSaySo) {
 
 INSTANTIATE_TEST_SUITE_P(Weapons, AutoplayWeapons,
                          ::testing::Values(std::nullopt, WeaponType::CandyRope, WeaponType::SpiderRope,
-                                           WeaponType::ElectricGun, WeaponType::Plunger),
+                                           WeaponType::ElectricGun, WeaponType::Plunger, WeaponType::Whip,
+                                           WeaponType::Punch, WeaponType::SlimeGun, WeaponType::FreezingHand),
                          [](const auto& info) { return info.param ? engine::EnumName(*info.param) : std::string("Stored"); });
+
+class AutoplayRepeats : public ::testing::TestWithParam<WeaponType> {};
+
+// Each way of playing repeats frame for frame: the aimed shots, the thrown arm, the statues'
+// flying pieces.
+TEST_P(AutoplayRepeats, TheSameSeedGivesTheSameRun) {
+    TempDir first, second;
+    const Played a = Play(first.Path(), GetParam(), 3, 2);
+    const Played b = Play(second.Path(), GetParam(), 3, 2);
+    ASSERT_EQ(a.result.exitCode, 0) << (a.lines.empty() ? "" : a.lines.back());
+    ASSERT_EQ(a.result.levels.size(), b.result.levels.size());
+    for (size_t i = 0; i < a.result.levels.size(); ++i) {
+        EXPECT_EQ(a.result.levels[i].kills, b.result.levels[i].kills) << i;
+        EXPECT_EQ(a.result.levels[i].shattered, b.result.levels[i].shattered) << i;
+        EXPECT_EQ(a.result.levels[i].completedFrame, b.result.levels[i].completedFrame) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, AutoplayRepeats,
+                         ::testing::Values(WeaponType::Whip, WeaponType::Punch, WeaponType::SlimeGun,
+                                           WeaponType::FreezingHand),
+                         [](const auto& info) { return engine::EnumName(info.param); });
 
 TEST(Autoplay, TheSameSeedGivesTheSameRun) {
     TempDir first, second;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,7 +28,20 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "characters/CharacterFreeze.h"
+#include "characters/CharacterStates.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/LineRenderer.h"
+#include "weapons/AimController.h"
+#include "weapons/HitController.h"
+#include "weapons/SlimeController.h"
+#include "weapons/TargetObject.h"
+#include "weapons/FreezingHand.h"
+#include "weapons/LaserBeam.h"
+#include "weapons/ProjectileEffect.h"
 #include "weapons/StretchyStick.h"
+#include "weapons/WhipController.h"
 
 namespace {
 
@@ -218,6 +232,243 @@ TEST_F(WindowGame, HeldDragShowsTheStickAlongIt) {
     }
     EXPECT_GE(onStick, static_cast<int>(points.size()) - 1) << "pixels of the stick's colour along it";
     EXPECT_LE(before, 2) << "the same pixels before any drag were not the stick's colour";
+}
+
+
+// ---- the other weapons in use ----
+
+// A weapon played by the autoplay in the window until a moment worth showing; then the game's
+// clock stops (time scale 0) and the weapon's controllers are switched off (the finger goes on
+// playing), so the last frame, the screenshot, still shows that moment. What to look for is taken
+// from the scene when the window closes.
+struct WeaponShot {
+    int exitCode = -1;
+    bool reached = false;
+    Png png;
+    std::vector<Vec3> points;  // screen points (pixels from the bottom left) where `colour` must show
+    Color colour;
+};
+
+using Moment = std::function<bool(engine::Engine&)>;
+using Look = std::function<void(engine::Engine&, WeaponShot&)>;
+
+template <class T>
+void SwitchOff(engine::Engine& engine) {
+    for (T* t : engine.world().FindObjectsOfType<T>()) t->SetEnabled(false);
+}
+
+void HoldStill(engine::Engine& engine) {
+    SwitchOff<WhipController>(engine);
+    SwitchOff<StretchyStick>(engine);
+    SwitchOff<TargetObject>(engine);
+    SwitchOff<SlimeController>(engine);
+    SwitchOff<AimController>(engine);
+    SwitchOff<FreezingHand>(engine);
+    SwitchOff<LaserBeam>(engine);
+}
+
+WeaponShot RunWeapon(WeaponType weapon, const Moment& moment, const Look& look, int frames = 420) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "shot.png";
+    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden"};
+    std::string error;
+    DesktopGame::Options options;
+    options.desktop = engine::DesktopOptions::Consume(args, error);
+    options.autoplay = true;
+    options.weapon = weapon;
+    options.dataDir = dir.Path() / "data";
+    options.desktop.installAudio = false;
+    WeaponShot shot;
+    options.beforeFrame = [&](engine::Engine& engine, int) {
+        if (shot.reached || !moment(engine)) return;
+        shot.reached = true;
+        engine::Time::SetTimeScale(0);
+        HoldStill(engine);
+    };
+    options.afterRun = [&](engine::Engine& engine) {
+        if (shot.reached) look(engine, shot);
+    };
+    shot.exitCode = DesktopGame::Run(options, [](const std::string&) {});
+    engine::Time::SetTimeScale(1);
+    shot.png = Png::Load(file);
+    // For a person to look at them: RAGRAIL_SHOT_DIR=/some/folder keeps each picture there.
+    if (const char* keep = std::getenv("RAGRAIL_SHOT_DIR")) {
+        std::error_code ec;
+        fs::copy_file(file, fs::path(keep) / (engine::EnumName(weapon) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"),
+                      fs::copy_options::overwrite_existing, ec);
+    }
+    return shot;
+}
+
+Vec3 ScreenOf(Vec3 world) { return engine::Camera::main()->WorldToScreenPoint(world); }
+
+// A pixel of the colour within a few pixels of each point (the things are small and lit).
+int PointsShowing(const WeaponShot& shot, int radius = 3) {
+    int showing = 0;
+    for (const Vec3& p : shot.points) {
+        bool found = false;
+        const int cx = static_cast<int>(std::floor(p.x)), cy = shot.png.height - 1 - static_cast<int>(std::floor(p.y));
+        for (int dy = -radius; dy <= radius && !found; ++dy)
+            for (int dx = -radius; dx <= radius && !found; ++dx)
+                if (shot.png.Inside(cx + dx, cy + dy) &&
+                    (LitShadeOf(shot.png.At(cx + dx, cy + dy), shot.colour) || Distance(shot.png.At(cx + dx, cy + dy), shot.colour) <= 40))
+                    found = true;
+        if (found) ++showing;
+    }
+    return showing;
+}
+
+// Points along a screen segment away from its ends.
+void Along(Vec3 from, Vec3 to, std::vector<Vec3>& out) {
+    for (int step = 4; step <= 16; ++step) out.push_back(from + (to - from) * (static_cast<float>(step) / 20.0f));
+}
+
+template <class T>
+T* Active(engine::Engine& engine) {
+    for (T* t : engine.world().FindObjectsOfType<T>())
+        if (t->isActiveAndEnabled()) return t;
+    return nullptr;
+}
+
+class WindowGameWeapons : public testing::Test {
+protected:
+    void SetUp() override {
+        if (engine::DesktopApp::DisplayAvailable()) return;
+        if (std::getenv("RAGRAIL_REQUIRE_DISPLAY")) FAIL() << "no display could open under xvfb-run";
+        GTEST_SKIP() << "no display: the app.window_xvfb CTest entry runs this under xvfb-run";
+    }
+    static void Expect(const WeaponShot& shot, const char* what) {
+        ASSERT_EQ(shot.exitCode, 0) << what;
+        ASSERT_TRUE(shot.reached) << what << ": the moment never came";
+        ASSERT_FALSE(shot.png.rgb.empty()) << what;
+        ASSERT_GE(shot.points.size(), 1u) << what;
+        EXPECT_GE(PointsShowing(shot), static_cast<int>(shot.points.size() + 1) / 2) << what;
+    }
+};
+
+TEST_F(WindowGameWeapons, TheWhipsLashReachesTheCharacter) {
+    const auto lash = [](engine::Engine& e) -> StretchyStick* {
+        WhipController* whip = nullptr;
+        for (WhipController* w : e.world().FindObjectsOfType<WhipController>())
+            if (w->gameObject().activeInHierarchy()) whip = w;
+        StretchyStick* stick = whip ? whip->stretchyStick.get() : nullptr;
+        return stick && stick->_isDeployed && whip->dragging ? stick : nullptr;
+    };
+    const WeaponShot shot = RunWeapon(
+        WeaponType::Whip, [&](engine::Engine& e) { return lash(e) != nullptr; },
+        [&](engine::Engine& e, WeaponShot& s) {
+            StretchyStick* stick = lash(e);
+            if (!stick) return;
+            s.colour = stick->stickTransform->gameObject().GetComponentInChildren<engine::MeshRenderer>()->sharedMaterial()->color;
+            Along(ScreenOf(stick->GetGunPosition()), ScreenOf(stick->_endPoint), s.points);
+        });
+    Expect(shot, "the whip's lash");
+}
+
+TEST_F(WindowGameWeapons, ThePunchsArmIsOut) {
+    const auto glove = [](engine::Engine& e) -> engine::GameObject* {
+        auto* punch = Active<HitController>(e);
+        if (!punch || !punch->ObjToScale || punch->ObjToScale->localScale().z < 5) return nullptr;
+        engine::SceneNode* g = punch->ObjToScale->Find("Tip/Glove");
+        return g ? &g->gameObject() : nullptr;
+    };
+    const WeaponShot shot = RunWeapon(
+        WeaponType::Punch, [&](engine::Engine& e) { return glove(e) != nullptr; },
+        [&](engine::Engine& e, WeaponShot& s) {
+            engine::GameObject* g = glove(e);
+            if (!g) return;
+            s.colour = g->GetComponent<engine::MeshRenderer>()->sharedMaterial()->color;
+            s.points.push_back(ScreenOf(g->transform().position()));
+        });
+    Expect(shot, "the punch's glove out on its arm");
+}
+
+TEST_F(WindowGameWeapons, TheSlimeIsInFlight) {
+    const auto ball = [](engine::Engine& e) -> engine::GameObject* {
+        for (ProjectileEffect* p : e.world().FindObjectsOfType<ProjectileEffect>())
+            if ((p->transform().position() - engine::Camera::main()->transform().position()).Magnitude() > 2)
+                return &p->gameObject();
+        return nullptr;
+    };
+    const WeaponShot shot = RunWeapon(
+        WeaponType::SlimeGun, [&](engine::Engine& e) { return ball(e) != nullptr; },
+        [&](engine::Engine& e, WeaponShot& s) {
+            engine::GameObject* b = ball(e);
+            if (!b) return;
+            s.colour = b->GetComponentInChildren<engine::MeshRenderer>()->sharedMaterial()->color;
+            s.points.push_back(ScreenOf(b->transform().position()));
+        });
+    Expect(shot, "the slime ball in flight");
+}
+
+TEST_F(WindowGameWeapons, TheSprayAndBeamAreOnACharacter) {
+    const auto beam = [](engine::Engine& e) -> LaserBeam* {
+        auto* laser = Active<LaserBeam>(e);
+        if (!laser) {  // switched off at the moment: it keeps drawing what it drew then
+            for (LaserBeam* off : e.world().FindObjectsOfType<LaserBeam>())
+                if (off->gameObject().activeInHierarchy()) laser = off;
+            auto* line = laser ? laser->GetComponent<engine::LineRenderer>() : nullptr;
+            return line && line->enabled() ? laser : nullptr;
+        }
+        if (!laser->showing()) return nullptr;
+        for (CharacterStates* c : e.world().FindObjectsOfType<CharacterStates>())
+            if (c->currentState == CharacterState::Frozen) return laser;
+        return nullptr;
+    };
+    const WeaponShot shot = RunWeapon(
+        WeaponType::FreezingHand, [&](engine::Engine& e) { return beam(e) != nullptr; },
+        [&](engine::Engine& e, WeaponShot& s) {
+            LaserBeam* laser = beam(e);
+            if (!laser) return;
+            auto* line = laser->GetComponent<engine::LineRenderer>();
+            if (!line || line->positionCount() < 2) return;
+            s.colour = line->ColorAt(0.5f) * line->sharedMaterial()->color;
+            Along(ScreenOf(line->GetPosition(0)), ScreenOf(line->GetPosition(1)), s.points);
+        });
+    Expect(shot, "the freezing hand's beam");
+}
+
+TEST_F(WindowGameWeapons, TheIceStatueStands) {
+    const auto statue = [](engine::Engine& e) -> engine::GameObject* {
+        for (CharacterFreeze* f : e.world().FindObjectsOfType<CharacterFreeze>())
+            if (f->bakedObj) return f->bakedObj.get();
+        return nullptr;
+    };
+    const WeaponShot shot = RunWeapon(
+        WeaponType::FreezingHand, [&](engine::Engine& e) { return statue(e) != nullptr; },
+        [&](engine::Engine& e, WeaponShot& s) {
+            engine::GameObject* b = statue(e);
+            if (!b) return;
+            s.colour = b->GetComponent<engine::MeshRenderer>()->sharedMaterial()->color;
+            const auto bounds = b->GetComponent<engine::Collider>()->bounds();
+            for (float f : {0.3f, 0.5f, 0.7f}) s.points.push_back(ScreenOf(bounds.center + Vec3{0, (f - 0.5f) * bounds.size().y, 0}));
+        });
+    Expect(shot, "the ice statue");
+}
+
+TEST_F(WindowGameWeapons, TheStatuesPiecesFly) {
+    const auto pieces = [](engine::Engine& e) {
+        std::vector<engine::GameObject*> out;
+        for (engine::GameObject* root : e.world().Roots())
+            if (root->name == "Chunk" && root->GetComponent<engine::Collider>()) out.push_back(root);
+        return out;
+    };
+    const WeaponShot shot = RunWeapon(
+        WeaponType::FreezingHand,
+        [&](engine::Engine& e) {
+            // A few frames into the flight, once the pieces have left the statue's place.
+            static int since = 0;
+            since = pieces(e).empty() ? 0 : since + 1;
+            return since >= 6;
+        },
+        [&](engine::Engine& e, WeaponShot& s) {
+            for (engine::GameObject* chunk : pieces(e)) {
+                s.colour = chunk->GetComponent<engine::MeshRenderer>()->sharedMaterial()->color;
+                s.points.push_back(ScreenOf(chunk->GetComponent<engine::Collider>()->bounds().center));
+            }
+        });
+    Expect(shot, "the statue's flying pieces");
 }
 
 }  // namespace

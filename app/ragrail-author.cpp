@@ -1,0 +1,99 @@
+// ragrail-author COMMAND FILE [ARGS...] [--out FILE]
+// The designers' authoring commands over content templates: each reads the template, applies its
+// command, writes the result back (or to --out) and prints what changed, a line each. Bad input
+// (an unknown command, a missing or unreadable file, a template the command cannot take) is one
+// error line, exit 1 (2 for bad usage), and no file is written. One subcommand per file in
+// app/author/; add its entry to kCommands.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "author/AuthorCommand.h"
+#include "platform/bindings/CompactJson.h"
+#include "platform/content/JsonFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const AuthorCommand* const kCommands[] = {&kAddReferencesCommand, &kBreakCommand, &kDismemberCommand,
+                                           &kReplaceMeshCommand};
+
+int Usage(std::string_view problem) {
+    if (!problem.empty()) std::cerr << "ragrail-author: " << problem << "\n";
+    std::cerr << "usage: ragrail-author COMMAND FILE [ARGS...] [--out FILE]\n"
+                 "  Applies an authoring command to a content template and writes it back (or to\n"
+                 "  --out), printing what changed. Comments of the file are not kept.\n"
+                 "  Commands:\n";
+    for (const AuthorCommand* c : kCommands)
+        std::cerr << "    " << c->name << (c->usage[0] ? " " : "") << c->usage << "\n      " << c->summary << "\n";
+    return 2;
+}
+
+int Fail(const std::string& line) {
+    std::cerr << "ragrail-author: " << line << "\n";
+    return 1;
+}
+
+// Written beside the target and renamed over it, so a failed write leaves the old file whole.
+bool Write(const fs::path& to, const std::string& text, std::string& error) {
+    const fs::path temporary = to.string() + ".author-tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, to, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        error = "cannot replace " + to.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage("");
+    if (args.front() == "-h" || args.front() == "--help") return Usage(""), 0;
+    const AuthorCommand* command = nullptr;
+    for (const AuthorCommand* c : kCommands)
+        if (args.front() == c->name) command = c;
+    if (!command) return Usage("unknown command \"" + args.front() + "\"");
+    if (args.size() < 2 || args[1].starts_with("--")) return Usage(std::string(command->name) + " needs a FILE");
+    const fs::path file = args[1];
+    fs::path out = file;
+    std::vector<std::string> rest;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) return Usage("--out needs a file");
+            out = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    nlohmann::json root;
+    std::string error;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return Fail("no file at " + file.string());
+    if (!engine::JsonFile::Read(file, file.string(), root, error)) return Fail(error);
+    if (!root.is_object()) return Fail(file.string() + ": a template is an object");
+    std::vector<std::string> changes;
+    if (!command->run(rest, root, changes, error)) return Fail(file.string() + ": " + error);
+    if (!Write(out, engine::CompactJson::Format(root) + "\n", error)) return Fail(error);
+    for (const std::string& line : changes) std::cout << line << "\n";
+    std::cout << changes.size() << " change" << (changes.size() == 1 ? "" : "s") << ", written to " << out.string()
+              << "\n";
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "characters/ObjectFollow.h"
+
+void ObjectFollow::Update() {
+    if (canFollow && target) transform().SetPosition(target->position());
+}
