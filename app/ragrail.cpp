@@ -35,6 +35,7 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     game.ads = options.ads;
     game.region = options.region;
     game.consent = options.consent;
+    game.skipSplash = options.skipSplash;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     return game;
@@ -68,6 +69,7 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.ads = options.ads;
     game.region = options.region;
     game.consent = options.consent;
+    game.skipSplash = options.skipSplash;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     game.desktop = desktop;

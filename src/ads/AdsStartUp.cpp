@@ -25,8 +25,24 @@ void AdsStartUp::Start() {
         if (service && service->spinner) service->spinner->SetActive(false);
     };
     AdsManager* ads = GetComponent<AdsManager>();
-    if (ads && ads->IsInternetConnectivity()) ads->Init();
-    else SdkInitialized(nullptr);
+    if (ads && ads->IsInternetConnectivity()) {
+        ads->Init();
+        StartRoutine(NoReportWatch());
+    } else {
+        SdkInitialized(nullptr);
+    }
+}
+
+// An SDK that never reports would keep the splash up for ever.
+engine::Routine AdsStartUp::NoReportWatch() {
+    co_await engine::RealSeconds{kNoReportSeconds};
+    if (consentRecorded_) co_return;
+    engine::Log::Warning("QZ >> the mediation SDK did not report its start-up in 10 s; going on without it");
+    SdkInitialized(nullptr);
+}
+
+void AdsStartUp::StartServices() {
+    if (PluginsManager::startSplashBar) PluginsManager::startSplashBar();
     PluginsManager::InitFirebase();
     StartRoutine(Timeline());
 }
@@ -38,6 +54,8 @@ void AdsStartUp::OnDestroy() {
 
 // The player's answer is what every SDK is told: a refusal in the consent region stays a refusal.
 void AdsStartUp::SdkInitialized(const engine::MaxSdkConfiguration* configuration) {
+    const bool first = !consentRecorded_;
+    consentRecorded_ = true;
     PluginsManager* plugins = GetComponent<PluginsManager>();
     if (configuration && configuration->consentFlowUserGeography == engine::MaxConsentFlowUserGeography::Gdpr && plugins) {
         plugins->isGDPRArea = true;
@@ -52,6 +70,7 @@ void AdsStartUp::SdkInitialized(const engine::MaxSdkConfiguration* configuration
     if (ads) ads->SetUserConsent(UserPrefs::GDPRConsentStatus);
     else engine::Log::Error("QZ >> ConsentCallback: no AdsManager to tell the consent; going on without it");
     PluginsManager::ApplyFirebaseConsent();
+    if (first) StartServices();
 }
 
 engine::Routine AdsStartUp::Timeline() {
@@ -59,8 +78,20 @@ engine::Routine AdsStartUp::Timeline() {
     if (AdsManagerAdmob* admob = GetComponent<AdsManagerAdmob>()) admob->Init();
     co_await engine::Seconds{kAdServiceAt - kAdMobAt};
     engine::Log::Info("QZ >> Initializing Ads");
-    if (AdsManager* ads = GetComponent<AdsManager>()) ads->HandleInitCompleteAction();
+    AdsManager* ads = GetComponent<AdsManager>();
+    if (!ads) {  // not beside this one: found by type a second later, and the rest moves with it
+        co_await engine::Seconds{1};
+        ads = world().FindObjectOfType<AdsManager>();
+    }
+    if (ads) ads->HandleInitCompleteAction();
+    else engine::Log::Error("QZ >> Initializing Ads: no AdsManager in the scene");
     co_await engine::Seconds{kSolarEngineAt - kAdServiceAt};
     engine::Log::Info("QZ >> Initializing SolarEngine");
     PluginsManager::InitSolarSDK();
+    co_await engine::Seconds{kSceneCheckAt - kSolarEngineAt};
+    PluginsManager* plugins = GetComponent<PluginsManager>();
+    if (!plugins || plugins->_isSceneLoaded) co_return;
+    plugins->_isSceneLoaded = true;
+    co_await engine::Seconds{kSceneLoadAt - kSceneCheckAt};
+    plugins->LoadGameplayScene();
 }

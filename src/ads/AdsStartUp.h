@@ -11,6 +11,9 @@ public:
     static constexpr float kAdMobAt = 0.5f;        // game s
     static constexpr float kAdServiceAt = 1.5f;
     static constexpr float kSolarEngineAt = 2.5f;
+    static constexpr float kSceneCheckAt = 6.5f;
+    static constexpr float kSceneLoadAt = 7.5f;
+    static constexpr float kNoReportSeconds = 10;  // real s without the SDK's report: go on without it
 
     void Start() override;
     void OnDestroy() override;
@@ -18,5 +21,9 @@ public:
     void SdkInitialized(const engine::MaxSdkConfiguration* configuration);
 
 private:
+    void StartServices();
     engine::Routine Timeline();
+    engine::Routine NoReportWatch();
+
+    bool consentRecorded_ = false;
 };

@@ -72,6 +72,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
+        } else if (arg == "--skip-splash") {
+            cl.skipSplash = true;
         } else if (arg == "--drag") {
             cl.heldDrag = true;
         } else if (arg == "--levels") {
@@ -145,5 +147,6 @@ std::string CommandLine::Usage() {
            "                  with a consent dialog on a first start), other or unknown\n"
            "                  (default: content/settings/consent.json)\n"
            "  --consent A     answer the consent dialog beforehand: accept or decline\n"
+           "  --skip-splash   start in the gameplay scene (the splash's timed start-up is left out)\n"
            "  --help          this text\n";
 }

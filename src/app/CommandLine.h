@@ -27,6 +27,7 @@ struct CommandLine {
     std::string ads = "fill";           // the ad SDK simulators' fault profile (content/settings/ad_profiles.json)
     std::string region;                 // the consent flow's region: gdpr, other, unknown ("" = settings file)
     std::string consent;                // the consent dialog answered beforehand: accept, decline ("" = asked)
+    bool skipSplash = false;            // the gameplay scene at once, without the splash's start-up
 
     std::string error;  // empty when the options were good
 

@@ -28,6 +28,7 @@ public:
         std::string ads = "fill";          // the ad simulators' fault profile
         std::string region;                // the consent flow's region ("" = settings file)
         std::string consent;               // the consent dialog's answer beforehand ("" = asked)
+        bool skipSplash = false;           // the gameplay scene at once
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
         engine::DesktopOptions desktop;  // window, screenshot, frames, report, vsync

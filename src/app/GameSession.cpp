@@ -78,11 +78,14 @@ bool GameSession::Start(engine::Engine& engine) {
     GAManager::Instance()->InitGA();
     StartUpObject(engine);
     if (options_.weapon) UserPrefs::Instance->SetEquippedWeapon(*options_.weapon);
-    if (!engine::SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay))) {
-        error_ = "the gameplay scene did not load";
+    const Scenes first = options_.skipSplash ? Scenes::Gameplay : Scenes::Splash;
+    if (!engine::SceneManager::LoadSceneNow(static_cast<int>(first))) {
+        error_ = "the " + engine::EnumName(first) + " scene did not load";
         return false;
     }
-    engine.world().CreateGameObject("MenuStandIn")->AddComponent<MenuStandIn>();
+    engine::GameObject* menus = engine.world().CreateGameObject("MenuStandIn");
+    menus->AddComponent<MenuStandIn>();
+    engine.world().DontDestroyOnLoad(menus);
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
         std::string ads = "fill";  // the ad simulators' fault profile, by name
         std::string region;        // the consent flow's region by name; "" = the settings file's
         std::string consent;       // "accept" or "decline" beforehand; "" = the dialog asks
+        bool skipSplash = false;   // the gameplay scene at once, for tests that need it
     };
 
     // Checks the folders; when they are good, points Resources at the content, forgets what an

@@ -165,7 +165,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
     Result result;
     {
         GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.ads,
-                             options.region, options.consent});
+                             options.region, options.consent, options.skipSplash});
         if (!session.ok()) {
             say("ragrail: " + session.error());
             result.exitCode = 2;

@@ -17,9 +17,11 @@ void MenuStandIn::OnDisable() {
     AdsManager::rewardUser.Unsubscribe(this, &MenuStandIn::RewardUser);
 }
 
-void MenuStandIn::Start() {
-    if (GameManager::Instance) GameManager::Instance->StartLevel();
-    else engine::Log::Error("MenuStandIn: the scene has no GameManager; no level starts");
+// The gameplay scene may come after the splash: the level starts once its game manager is there.
+void MenuStandIn::Update() {
+    if (levelStarted_ || !GameManager::Instance) return;
+    levelStarted_ = true;
+    GameManager::Instance->StartLevel();
 }
 
 void MenuStandIn::LevelCompleted() {

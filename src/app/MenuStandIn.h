@@ -4,7 +4,7 @@
 
 // Does the jobs of the chapter panel, the HUD and the cash panel that play cannot go without,
 // until those menus exist, and nothing else: it starts the level for the stored progress once the
-// gameplay scene runs (the chapter panel does it when it closes); 2.25 s after each completed
+// gameplay scene runs, after the splash (the chapter panel does it when it closes); 2.25 s after each completed
 // level it asks the ad service for an interstitial whose close (or refusal) loads the next level
 // (the HUD does it after its banner and fade); and after every third level (3, 6, ...) it asks for a
 // rewarded cash ad, as the cash panel offers one, and counts the rewards that come (paying them is
@@ -16,7 +16,7 @@ public:
     static constexpr int kRewardedEvery = 3;         // completed levels
 
     void OnEnable() override;
-    void Start() override;
+    void Update() override;
     void OnDisable() override;
 
     void LevelCompleted();  // heard on EventManager::OnLevelComplete
@@ -32,6 +32,7 @@ public:
     int rewardsPaid() const { return rewardsPaid_; }
 
 private:
+    bool levelStarted_ = false;
     int completed_ = 0;
     int loads_ = 0;
     int extraLoads_ = 0;

@@ -1,7 +1,9 @@
 #include "services/PluginsManager.h"
 
 #include "common/GameKeys.h"
+#include "common/Scenes.h"
 #include "common/UserPrefs.h"
+#include "platform/content/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -28,6 +30,7 @@ void PluginsManager::ResetShared() {
     solarInitSent_ = false;
     firebaseFailureLogged_ = false;
     consentFlowFailed = nullptr;
+    startSplashBar = nullptr;
 }
 
 void PluginsManager::InitFirebase() {
@@ -108,6 +111,12 @@ void PluginsManager::WihtdrawConsent(std::function<void()> _consentUpdatedCallba
             }
             if (callback) callback();
         });
+}
+
+void PluginsManager::LoadGameplayScene() {
+    if (engine::SceneManager::GetActiveScene().name != engine::EnumName(Scenes::Splash)) return;
+    engine::Log::Info("QZ >> Loading the gameplay scene");
+    engine::SceneManager::LoadSceneAsync(static_cast<int>(Scenes::Gameplay));
 }
 
 void PluginsManager::OnApplicationQuit() {

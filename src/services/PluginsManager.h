@@ -14,6 +14,7 @@ public:
     bool isFirebaseInitialized = false;  // Firebase has started; events before that are dropped
     bool isGDPRArea = false;             // the consent flow placed the player in the consent region
     bool solarGDPRCheck = false;         // ... and the player did not consent
+    bool _isSceneLoaded = false;         // the gameplay scene's load has been issued
 
     // Asks Firebase for its dependency check, once at a time; nothing without network.
     static void InitFirebase();
@@ -29,6 +30,10 @@ public:
     void WihtdrawConsent(std::function<void()> _consentUpdatedCallback);
     // Run when the consent flow could not be shown (the ad service hides its overlay).
     static inline std::function<void()> consentFlowFailed;
+    // The splash's progress bar, started when the services start (the splash sets it).
+    static inline std::function<void()> startSplashBar;
+    // The gameplay scene, loaded asynchronously once; nothing when it is the scene already.
+    void LoadGameplayScene();
     void OnApplicationQuit() override;
     static void ResetShared();
 

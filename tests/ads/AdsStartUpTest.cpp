@@ -28,6 +28,7 @@ protected:
 };
 
 TEST_F(AdsStartUpTest, ARefusalInTheConsentRegionIsWhatEverySdkIsTold) {
+    PluginsManager::InitFirebase();
     h.StepSeconds(1);  // Firebase up
     ASSERT_TRUE(plugins->isFirebaseInitialized);
     max->calls.clear();
@@ -42,6 +43,7 @@ TEST_F(AdsStartUpTest, ARefusalInTheConsentRegionIsWhatEverySdkIsTold) {
 }
 
 TEST_F(AdsStartUpTest, OutsideTheRegionWithoutAnAnswerConsentIsGivenAndStored) {
+    PluginsManager::InitFirebase();
     h.StepSeconds(1);
     max->calls.clear();
     Started(MaxConsentFlowUserGeography::Other, false, false);
@@ -56,6 +58,7 @@ TEST_F(AdsStartUpTest, OutsideTheRegionWithoutAnAnswerConsentIsGivenAndStored) {
 TEST_F(AdsStartUpTest, TheTimelineStartsAdMobTheAdServiceAndSolarEngineAtTheirTimes) {
     AdsManagerAdmob* admob = startup->AddComponent<AdsManagerAdmob>();
     (void)admob;
+    Started(MaxConsentFlowUserGeography::Other, false, false);  // the timeline starts with the consent outcome
     h.StepSeconds(1.4f);
     EXPECT_FALSE(ads->isInitComplete);
     h.StepSeconds(0.2f);
@@ -93,6 +96,7 @@ TEST_F(AdsStartUpTest, TheConsentButtonAsksAgainOnlyInTheConsentRegion) {
 }
 
 TEST_F(AdsStartUpTest, QuittingDisposesOfFirebaseOnceItIsUp) {
+    PluginsManager::InitFirebase();
     h.StepSeconds(1);
     ASSERT_TRUE(plugins->isFirebaseInitialized);
     plugins->OnApplicationQuit();

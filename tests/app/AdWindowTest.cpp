@@ -98,6 +98,7 @@ AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = ""
     EXPECT_TRUE(error.empty() && args.empty()) << error;
     options.autoplay = region.empty();  // the consent dialog waits for a person
     options.region = region;
+    options.skipSplash = region.empty();  // the frames count from the level's start
     options.dataDir = dataDir;
     options.desktop.installAudio = false;
     AdShot shot;
@@ -160,10 +161,10 @@ protected:
         GTEST_SKIP() << "no display: the app.window_xvfb CTest entry runs this under xvfb-run";
     }
 
-    // Frames of a fresh fixed-step autoplay run: the banner is up from about 400, level 1 ends
+    // Frames of a fresh fixed-step autoplay run: the banner is up from about 460, level 1 ends
     // at 458 and its interstitial comes at about 600; level 3 (after two headless levels) ends at
     // 614 and its rewarded ad pays 5 s after it opens.
-    static constexpr int kBannerFrame = 430;
+    static constexpr int kBannerFrame = 520;
     static constexpr int kInterstitialFrame = 700;
     static constexpr int kRewardFrame = 930;
 
