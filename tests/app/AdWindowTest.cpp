@@ -15,6 +15,8 @@
 
 #include "app/DesktopGame.h"
 #include "app/HeadlessGame.h"
+#include "game/SplashManager.h"
+#include "platform/ui/Image.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -72,6 +74,9 @@ struct AdShot {
     bool bannerShown = false;
     bool consentShown = false;
     UiRect accept, decline, card;
+    bool splashShown = false;
+    float barFill = 0;
+    UiRect bar;
 };
 
 UiRect ScreenRectOf(engine::GameObject* object) {
@@ -87,7 +92,7 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
     return nullptr;
 }
 
-AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = "") {
+AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = "", bool splash = false) {
     TempDir dir;
     const fs::path file = dir.Path() / "shot.png";
     std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden",
@@ -98,7 +103,7 @@ AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = ""
     EXPECT_TRUE(error.empty() && args.empty()) << error;
     options.autoplay = region.empty();  // the consent dialog waits for a person
     options.region = region;
-    options.skipSplash = region.empty();  // the frames count from the level's start
+    options.skipSplash = region.empty() && !splash;  // the frames count from the level's start
     options.dataDir = dataDir;
     options.desktop.installAudio = false;
     AdShot shot;
@@ -118,6 +123,11 @@ AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = ""
             shot.accept = ScreenRectOf(&dialog->acceptButton()->gameObject());
             shot.decline = ScreenRectOf(&dialog->declineButton()->gameObject());
             shot.card = ScreenRectOf(Child(dialog->gameObject(), "Card"));
+        }
+        if (SplashManager* splash = world.FindObjectOfType<SplashManager>(); splash && splash->filler) {
+            shot.splashShown = true;
+            shot.barFill = splash->filler->fillAmount();
+            shot.bar = ScreenRectOf(&splash->filler->gameObject());
         }
         if (engine::BannerView* banner = world.FindObjectOfType<engine::BannerView>()) {
             shot.bannerShown = true;
@@ -145,14 +155,16 @@ protected:
         HeadlessGame::Play(twoLevels, [](const std::string&) {});
         rewarded_ = new AdShot(Shoot(dirs_->Path() / "rewarded", kRewardFrame));
         consent_ = new AdShot(Shoot(dirs_->Path() / "consent", 20, "gdpr"));
+        splash_ = new AdShot(Shoot(dirs_->Path() / "splash", kSplashFrame, "", true));
     }
     static void TearDownTestSuite() {
         delete banner_;
         delete interstitial_;
         delete rewarded_;
         delete consent_;
+        delete splash_;
         delete dirs_;
-        banner_ = interstitial_ = rewarded_ = consent_ = nullptr;
+        banner_ = interstitial_ = rewarded_ = consent_ = splash_ = nullptr;
         dirs_ = nullptr;
     }
     void SetUp() override {
@@ -173,6 +185,8 @@ protected:
     static inline AdShot* interstitial_ = nullptr;
     static inline AdShot* rewarded_ = nullptr;
     static inline AdShot* consent_ = nullptr;
+    static inline AdShot* splash_ = nullptr;
+    static constexpr int kSplashFrame = 330;  // 5.5 s: the bar, filling since 2 s, is part-way
 };
 
 const Color kGold{1, 0.82f, 0.25f, 1};
@@ -223,6 +237,21 @@ TEST_F(WindowGameAds, InTheConsentRegionTheDialogAsksOverTheGameWithAcceptAndDec
     const UiRect top{{s.card.min.x, s.card.max.y - 130}, {s.card.max.x, s.card.max.y - 10}};
     EXPECT_GT(s.picture.Share(top, Color::white()), 0.6f) << "the white card";
     EXPECT_GT(s.picture.Share(top, {0.1f, 0.1f, 0.1f, 1}, 40), 0.02f) << "its dark title";
+}
+
+TEST_F(WindowGameAds, TheSplashShowsItsBarPartWayWhileTheServicesStart) {
+    const AdShot& s = *splash_;
+    ASSERT_EQ(s.exitCode, 0);
+    ASSERT_TRUE(s.splashShown) << "no splash at frame " << kSplashFrame;
+    ASSERT_GT(s.barFill, 0.1f);
+    ASSERT_LT(s.barFill, 0.9f);
+    const float edge = s.bar.min.x + s.bar.width() * s.barFill;
+    const UiRect filled{s.bar.min, {edge - 4, s.bar.max.y}};
+    const UiRect empty{{edge + 4, s.bar.min.y}, s.bar.max};
+    EXPECT_GT(s.picture.Share(filled, {0.30f, 0.85f, 0.39f, 1}, 10), 0.8f) << "green up to the fill";
+    EXPECT_LT(s.picture.Share(empty, {0.30f, 0.85f, 0.39f, 1}, 10), 0.1f) << "not beyond it";
+    const UiRect title{{s.bar.min.x, s.bar.max.y + 300}, {s.bar.max.x, s.bar.max.y + 560}};
+    EXPECT_GT(s.picture.Share(title, {1, 0.82f, 0.25f, 1}, 24), 0.03f) << "the gold title above";
 }
 
 }  // namespace
