@@ -7,12 +7,12 @@ PACKAGES   := build-essential cmake pkg-config git \
               libgtest-dev libgmock-dev libbenchmark-dev \
               libsqlite3-dev nlohmann-json3-dev libbullet-dev \
               libsdl2-dev libsdl2-mixer-dev libglew-dev libgl-dev libgl1-mesa-dri libfreetype-dev \
-              libstb-dev fonts-noto-cjk xvfb xauth
+              libstb-dev fonts-noto-cjk fonts-noto-color-emoji xvfb xauth
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS  ?= 600
 PLAY_ARGS  ?=
 
-.PHONY: play test bench fuzz deps build configure clean
+.PHONY: play test bench fuzz deps build configure clean contact-sheet
 
 # With a display ($DISPLAY or $WAYLAND_DISPLAY set) the game opens its window, the mouse as the
 # finger (PLAY_ARGS=--autoplay lets it play itself there). Without one it plays itself headless
@@ -29,6 +29,16 @@ test: build
 	@# The window tests run on a software X server, where loading GL now and then fails for a
 	@# reason outside the game; a failed test runs once more, and fails the run if it fails again.
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+
+# Every level's first stop in one picture, each named: $(BUILD)/contact-sheet.png (on a virtual
+# display when there is no real one).
+contact-sheet: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/app/ragrail-author contact-sheet --out $(BUILD)/contact-sheet.png; \
+	else \
+	  SDL_AUDIODRIVER=dummy xvfb-run -a -n 170 -s '-screen 0 1280x1280x24' \
+	    $(BUILD)/app/ragrail-author contact-sheet --out $(BUILD)/contact-sheet.png; \
+	fi
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DRAGRAIL_BENCH=ON

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "author/AuthorCommand.h"
+#ifdef RAGRAIL_DESKTOP
+#include "app/ContactSheet.h"
+#endif
 #include "platform/bindings/CompactJson.h"
 #include "platform/content/JsonFile.h"
 
@@ -32,6 +35,8 @@ int Usage(std::string_view problem) {
                  "  Commands:\n";
     for (const AuthorCommand* c : kCommands)
         std::cerr << "    " << c->name << (c->usage[0] ? " " : "") << c->usage << "\n      " << c->summary << "\n";
+    std::cerr << "       ragrail-author contact-sheet --out FILE.png [OPTIONS...]   (contact-sheet --help)\n"
+                 "      every level's first stop in one picture, each named (needs the window front end)\n";
     return 2;
 }
 
@@ -67,6 +72,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage("");
     if (args.front() == "-h" || args.front() == "--help") return Usage(""), 0;
+    // Picturing levels is not an edit of one template: it takes its own options.
+    if (args.front() == "contact-sheet") {
+#ifdef RAGRAIL_DESKTOP
+        return ContactSheet::Main(std::vector<std::string>(args.begin() + 1, args.end()));
+#else
+        return Fail("contact-sheet needs the window front end, which this build lacks (make deps)");
+#endif
+    }
     const AuthorCommand* command = nullptr;
     for (const AuthorCommand* c : kCommands)
         if (args.front() == c->name) command = c;

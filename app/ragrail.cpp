@@ -1,10 +1,16 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessGame.h"
-#ifdef RAGRAIL_DESKTOP
+#ifdef RAGRAIL_WINDOW_GAME
 #include "app/DesktopGame.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopOptions.h"
@@ -14,7 +20,7 @@ namespace {
 
 std::string Usage() {
     std::string usage = CommandLine::Usage();
-#ifdef RAGRAIL_DESKTOP
+#ifdef RAGRAIL_WINDOW_GAME
     usage += "window options:\n" + engine::DesktopOptions::Usage();
 #endif
     return usage;
@@ -29,6 +35,7 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     HeadlessGame::Options game;
     game.autoplay = options.autoplay;
     game.levels = options.levels;
+    game.checkFraming = options.checkFraming;
     game.seconds = options.seconds;
     game.seed = options.seed;
     game.weapon = options.weapon;
@@ -38,6 +45,7 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     game.skipSplash = options.skipSplash;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
+    game.level = options.level;
     return game;
 }
 
@@ -59,7 +67,7 @@ int RunFallback(const CommandLine& options, bool windowOnly, const char* why) {
     return RunHeadless(game);
 }
 
-#ifdef RAGRAIL_DESKTOP
+#ifdef RAGRAIL_WINDOW_GAME
 int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop) {
     DesktopGame::Options game;
     game.autoplay = options.autoplay;
@@ -72,10 +80,25 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.skipSplash = options.skipSplash;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
+    game.level = options.level;
+    game.watch = options.watch;
     game.desktop = desktop;
     const int code = DesktopGame::Run(game);
     if (code == 2) std::fprintf(stderr, "%s", Usage().c_str());
     return code;
+}
+#endif
+
+#ifdef RAGRAIL_WINDOW_BINARY
+// The window front end is its own executable beside this one, so that the headless game starts
+// without loading the window, GL and audio libraries: it gets every run but a plain --headless.
+int RunWindowBinary(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path window = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / RAGRAIL_WINDOW_BINARY;
+    execv(window.c_str(), argv);
+    std::fprintf(stderr, "ragrail: cannot start the window game %s: %s\n", window.c_str(), std::strerror(errno));
+    return 1;
 }
 #endif
 
@@ -84,7 +107,7 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const size_t given = args.size();
-#ifdef RAGRAIL_DESKTOP
+#ifdef RAGRAIL_WINDOW_GAME
     std::string desktopError;
     const engine::DesktopOptions desktop = engine::DesktopOptions::Consume(args, desktopError);
     if (!desktopError.empty()) return BadOptions(desktopError);
@@ -94,6 +117,9 @@ int main(int argc, char** argv) {
 #endif
     const bool windowOptions = args.size() != given;
     const CommandLine options = CommandLine::Parse(args);
+#ifdef RAGRAIL_WINDOW_BINARY
+    if (!options.error.empty() || options.help || !options.headless) return RunWindowBinary(argv);
+#endif
     if (!options.error.empty()) return BadOptions(options.error);
     if (options.help) {
         std::printf("%s", Usage().c_str());
@@ -101,7 +127,7 @@ int main(int argc, char** argv) {
     }
     if (options.headless && windowOptions) return BadOptions("window options are not for --headless");
     if (options.headless) return RunHeadless(HeadlessOptions(options));
-#ifdef RAGRAIL_DESKTOP
+#ifdef RAGRAIL_WINDOW_GAME
     if (engine::DesktopApp::DisplayAvailable()) return RunWindow(options, desktop);
     return RunFallback(options, windowOnly, "no display for a window");
 #else

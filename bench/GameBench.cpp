@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -37,7 +41,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kCharacters = 10;
 
 // Bracket the physics step: made before and after the physics system, so their fixed steps run
 // just before and just after it in every frame.
@@ -58,11 +61,11 @@ public:
     PhysicsStopwatch* watch = nullptr;
 };
 
-// The gameplay scene as the game loads it, with one stage of ten characters (the shipped looks)
-// standing on the ground in front of the camera, two rows of five.
+// The gameplay scene as the game loads it, with one stage of characters (the shipped looks)
+// standing on the ground in front of the camera, in rows of five.
 class StageScene {
 public:
-    StageScene() {
+    explicit StageScene(int characters) : characters_(characters) {
         Log::SetQuietBelow(LogLevel::Error);
         PlayerStore::Reset();
         engine_.GetSystem<StopwatchStart>().watch = &watch_;
@@ -76,12 +79,14 @@ public:
         ground->tag = "Ground";
         ground->transform().SetPosition({0, -0.5f, 6});
         ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
-        for (int i = 0; i < kCharacters; ++i) {
+        heapBefore_ = HeapBytes();
+        for (int i = 0; i < characters_; ++i) {
             const Vec3 at{-2.4f + 1.2f * static_cast<float>(i % 5), 0, 5.0f + 1.5f * static_cast<float>(i / 5)};
             if (RagdollHandle* ragdoll = MakeCharacter(at, i)) ragdolls_.push_back(ragdoll);
         }
         pointer_ = &ScriptedPointer::Install();
         for (int i = 0; i < 30; ++i) engine_.Tick(kFrame);
+        heapAfter_ = HeapBytes();
     }
     ~StageScene() {
         EventManager::ClearAll();
@@ -91,7 +96,11 @@ public:
     }
 
     // Puts the finger down on the first character's chest; the equipped rope grabs it.
-    bool ready() const { return ragdolls_.size() == kCharacters; }
+    bool ready() const { return static_cast<int>(ragdolls_.size()) == characters_; }
+    // Heap the characters took, made and settled for half a second, each.
+    double bytesPerCharacter() const {
+        return characters_ ? static_cast<double>(heapAfter_ - heapBefore_) / characters_ : 0;
+    }
 
     void Grab() {
         auto colliders = ragdolls_.front()->GetBone(BoneId::Chest)->colliders();
@@ -134,6 +143,11 @@ public:
     bool dragging() const { return !ragdolls_.front()->isStanding(); }
 
 private:
+    static int64_t HeapBytes() {
+        malloc_trim(0);
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<int64_t>(info.uordblks + info.hblkhd);
+    }
     // The shipped looks, alternating, as a level places them.
     RagdollHandle* MakeCharacter(Vec3 at, int index) {
         const Prefab look = Resources::Load(index % 2 ? "characters/Worker" : "characters/CasualGuy");
@@ -141,6 +155,8 @@ private:
         return character ? character->GetComponent<RagdollHandle>() : nullptr;
     }
 
+    int characters_;
+    int64_t heapBefore_ = 0, heapAfter_ = 0;
     Engine engine_;
     PhysicsStopwatch watch_;
     std::vector<RagdollHandle*> ragdolls_;
@@ -148,33 +164,44 @@ private:
     Vec2 grabAt_;
 };
 
+// frame_per_physics: a frame's whole cost over its physics steps' cost (one frame of 1/60 s
+// holds 0 or 1 steps of 0.02 s, so both are summed over the run).
 void Report(benchmark::State& state, StageScene& scene, double frameSeconds, int64_t frames) {
-    state.counters["physics_share"] = frameSeconds > 0 ? scene.watch().seconds / frameSeconds : 0;
+    const double physics = scene.watch().seconds;
+    state.counters["physics_share"] = frameSeconds > 0 ? physics / frameSeconds : 0;
+    state.counters["frame_per_physics"] = physics > 0 ? frameSeconds / physics : 0;
     state.counters["frame_ms"] = frames ? 1000.0 * frameSeconds / static_cast<double>(frames) : 0;
     state.counters["bodies"] = scene.bodies();
+    state.counters["characters"] = static_cast<double>(state.range(0));
 }
 
 // One whole frame (1/60 s: input, updates, 0 or 1 physics steps of 0.02 s, animation, drawing
 // hooks) of the gameplay scene with the stage standing.
-void BM_GameplayFrameTenStanding(benchmark::State& state) {
-    StageScene scene;
-    if (!scene.ready()) state.SkipWithError("the character templates did not load");
+void BM_GameplayFrameStanding(benchmark::State& state) {
+    StageScene scene(static_cast<int>(state.range(0)));
+    if (!scene.ready()) {
+        state.SkipWithError("the character templates did not load");
+        return;
+    }
     scene.watch().seconds = 0;
     double total = 0;
     for (auto _ : state) total += scene.Frame();
     Report(state, scene, total, state.iterations());
 }
 
-// The same while the rope holds one of them and the finger sways: the grabbed body falls and is
-// pulled each step, the other nine still stand.
+// The same while the rope holds the first character and the finger sways: the grabbed body
+// falls and is pulled each step, the others still stand.
 void BM_GameplayFrameOneDragged(benchmark::State& state) {
-    StageScene scene;
+    StageScene scene(static_cast<int>(state.range(0)));
     if (!scene.ready()) {
         state.SkipWithError("the character templates did not load");
         return;
     }
     scene.Grab();
-    if (!scene.dragging()) state.SkipWithError("the rope did not grab the character");
+    if (!scene.dragging()) {
+        state.SkipWithError("the rope did not grab the character");
+        return;
+    }
     scene.watch().seconds = 0;
     double total = 0;
     int frame = 0;
@@ -189,7 +216,7 @@ void BM_GameplayFrameOneDragged(benchmark::State& state) {
 // twelve chunks with hulls, pushed apart) and the next one, where the chunks first fly, against
 // the same two frames with the statue left standing. Ten characters stand around it throughout.
 void StatueFrames(benchmark::State& state, bool breaking) {
-    StageScene scene;
+    StageScene scene(10);
     if (!scene.ready()) {
         state.SkipWithError("the character templates did not load");
         return;
@@ -221,41 +248,120 @@ void StatueFrames(benchmark::State& state, bool breaking) {
 void BM_TwoFramesStatueBreaking(benchmark::State& state) { StatueFrames(state, true); }
 void BM_TwoFramesStatueStanding(benchmark::State& state) { StatueFrames(state, false); }
 
-// Autoplay from a fresh data directory through one level of the shipped content: game seconds
-// played per wall second.
+// What a character of the shipped looks holds on the heap once it stands on a stage.
+void BM_CharacterMemory(benchmark::State& state) {
+    double bytes = 0;
+    for (auto _ : state) {
+        StageScene scene(static_cast<int>(state.range(0)));
+        if (!scene.ready()) {
+            state.SkipWithError("the character templates did not load");
+            return;
+        }
+        bytes = scene.bytesPerCharacter();
+    }
+    state.counters["KB_per_character"] = bytes / 1024.0;
+}
+
+HeadlessGame::Result PlayLevels(int levels, uint32_t seed, std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ragrail-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "no temporary directory";
+        return {};
+    }
+    HeadlessGame::Options options;
+    options.autoplay = true;
+    options.levels = levels;
+    options.seed = seed;
+    options.dataDir = pattern;
+    HeadlessGame::Result result = HeadlessGame::Play(options, [](const std::string&) {});
+    std::filesystem::remove_all(pattern);
+    if (result.exitCode != 0) error = "autoplay stopped: " + result.stuck;
+    return result;
+}
+
+bool SameLevels(const HeadlessGame::Result& a, const HeadlessGame::Result& b) {
+    if (a.levels.size() != b.levels.size() || a.frames != b.frames || a.cash != b.cash) return false;
+    for (size_t i = 0; i < a.levels.size(); ++i)
+        if (a.levels[i].Line() != b.levels[i].Line()) return false;
+    return true;
+}
+
+// Autoplay from a fresh data directory through twenty levels of the shipped content, twice with
+// the same seed: game seconds played per wall second, and whether both runs came out the same.
 void BM_AutoplaySpeed(benchmark::State& state) {
     Log::SetQuietBelow(LogLevel::Error);
     double game = 0, wall = 0;
-    int levels = 0;
+    int levels = 0, kills = 0;
+    bool same = true;
     for (auto _ : state) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ragrail-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            state.SkipWithError("no temporary directory");
+        std::string error;
+        const HeadlessGame::Result first = PlayLevels(static_cast<int>(state.range(0)), 1, error);
+        const HeadlessGame::Result second = error.empty() ? PlayLevels(static_cast<int>(state.range(0)), 1, error) : first;
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        HeadlessGame::Options options;
-        options.autoplay = true;
-        options.levels = 3;
-        options.dataDir = pattern;
-        const HeadlessGame::Result result = HeadlessGame::Play(options, [](const std::string&) {});
-        std::filesystem::remove_all(pattern);
-        if (result.exitCode != 0) {
-            state.SkipWithError(("autoplay stopped: " + result.stuck).c_str());
-            break;
+        same = same && SameLevels(first, second);
+        for (const HeadlessGame::Result* r : {&first, &second}) {
+            game += r->gameSeconds;
+            wall += r->wallSeconds;
+            levels += static_cast<int>(r->levels.size());
+            for (const LevelReport& level : r->levels) kills += level.kills;
         }
-        game += result.gameSeconds;
-        wall += result.wallSeconds;
-        levels += static_cast<int>(result.levels.size());
     }
     Log::SetQuietBelow(LogLevel::Info);
     state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
     state.counters["game_s_per_level"] = levels ? game / levels : 0;
+    state.counters["kills_per_level"] = levels ? static_cast<double>(kills) / levels : 0;
+    state.counters["same_seed_same_levels"] = same ? 1 : 0;
+}
+
+// A whole headless process, from exec to its first level loaded (one frame: the level loads in the first), as
+// `ragrail --headless` starts; RAGRAIL_BENCH_BASELINE may name another build of it to time beside.
+double TimeProcess(const std::string& binary, std::string& error) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "ragrail-bench-start";
+    std::vector<std::string> args{binary, "--headless", "--seconds", "0.01", "--data-dir", data.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        error = binary + " did not start and exit cleanly";
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_HeadlessStart(benchmark::State& state) {
+    const char* baseline = std::getenv("RAGRAIL_BENCH_BASELINE");
+    const std::string binary = state.range(0) == 0 ? RAGRAIL_BINARY : (baseline ? baseline : "");
+    if (binary.empty()) {
+        state.SkipWithError("RAGRAIL_BENCH_BASELINE names no binary");
+        return;
+    }
+    for (auto _ : state) {
+        std::string error;
+        state.SetIterationTime(TimeProcess(binary, error));
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "this build" : "baseline");
 }
 
 }  // namespace
 
-BENCHMARK(BM_GameplayFrameTenStanding)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrameOneDragged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameStanding)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameOneDragged)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharacterMemory)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplaySpeed)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessStart)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoFramesStatueBreaking)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_TwoFramesStatueStanding)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bindings/HumanoidAssets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneNode.h"
@@ -43,6 +44,9 @@ struct RagrailScene {
             RagdollCharacterBuilder::Options options;
             options.position = {2.5f * static_cast<float>(i % side - side / 2), 0, 2.5f * static_cast<float>(i / side - side / 2)};
             options.rotation = Quat::Euler(0, static_cast<float>(i * 37 % 360), 0);
+            options.rig = HumanoidAssets::Shipped().rig;
+            options.poses = HumanoidAssets::Shipped().poses;
+            options.controller = HumanoidAssets::Shipped().controller;
             RagdollHandle* ragdoll = RagdollCharacterBuilder::Build(world, options).ragdoll;
             // Both worlds must simulate the same thing: no rest detection, which bare Bullet lacks,
             // and the copies taken with every joint limit in (ragrail trims them again once timed).

@@ -6,10 +6,10 @@
 
 #include "examples/ClickCounter.h"
 #include "examples/PointerStick.h"
-#include "examples/PrimitiveMeshes.h"
 #include "examples/Spinner.h"
 #include "examples/Swayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/bindings/PrimitiveMeshes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneNode.h"
@@ -43,10 +43,10 @@ std::shared_ptr<Material> Paint(const char* name, Color color) {
     return m;
 }
 
-GameObject* Solid(World& world, const char* name, std::shared_ptr<Mesh> mesh, Color color, Vec3 at) {
+GameObject* Solid(World& world, const char* name, Mesh mesh, Color color, Vec3 at) {
     GameObject* o = world.CreateGameObject(name);
     o->transform().SetPosition(at);
-    o->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+    o->AddComponent<MeshFilter>()->SetSharedMesh(std::make_shared<Mesh>(std::move(mesh)));
     o->AddComponent<MeshRenderer>()->SetSharedMaterial(Paint(name, color));
     return o;
 }
@@ -66,7 +66,7 @@ void AddSkinnedColumn(World& world) {
     GameObject* upper = world.CreateGameObject("Upper", &lower->transform());
     upper->transform().SetLocalPosition({0, 1.2f, 0});
     upper->AddComponent<Swayer>();
-    auto mesh = PrimitiveMeshes::Column({0.5f, 2.4f, 0.5f}, 8);
+    auto mesh = std::make_shared<Mesh>(PrimitiveMeshes::Column({0.5f, 2.4f, 0.5f}, 8));
     std::vector<BoneWeight> weights;
     for (const Vec3& v : mesh->vertices()) {
         const float t = std::clamp((v.y - 0.8f) / 0.8f, 0.0f, 1.0f);  // blend across the middle third
@@ -194,9 +194,9 @@ void DemoScene::Build(Engine& engine) {
     world.CreateGameObject("Directional Light")->transform().SetEulerAngles({50, -30, 0});
     Solid(world, "Ground", PrimitiveMeshes::Plane(30, 30), {0.45f, 0.55f, 0.4f, 1}, Vec3::zero());
     Solid(world, "Capsule", PrimitiveMeshes::Capsule(2, 0.5f), kCapsuleColor, kCapsulePosition);
-    Solid(world, "Red Box", PrimitiveMeshes::Box(), {0.85f, 0.2f, 0.2f, 1}, {-1.6f, 0.5f, 0.5f})
+    Solid(world, "Red Box", PrimitiveMeshes::Cube(), {0.85f, 0.2f, 0.2f, 1}, {-1.6f, 0.5f, 0.5f})
         ->AddComponent<Spinner>();
-    GameObject* blue = Solid(world, "Blue Box", PrimitiveMeshes::Box({1.5f, 1.5f, 1.5f}), {0.2f, 0.35f, 0.9f, 1},
+    GameObject* blue = Solid(world, "Blue Box", PrimitiveMeshes::Cube({1.5f, 1.5f, 1.5f}), {0.2f, 0.35f, 0.9f, 1},
                              {1.6f, 0.75f, 1.5f});
     blue->transform().SetEulerAngles({0, 30, 0});
     AddSkinnedColumn(world);

@@ -96,6 +96,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 if (!cl.weapon || *cl.weapon == WeaponType::None)
                     cl.error = "--weapon needs one of " + WeaponNames() + " (exact letters), got '" + *v + "'";
             }
+        } else if (arg == "--watch") {
+            cl.watch = true;
+        } else if (arg == "--check-framing") {
+            cl.checkFraming = true;
+        } else if (arg == "--level") {
+            if (auto* v = value()) {
+                cl.level = engine::EnumParse<LevelName>(*v);
+                if (!cl.level) cl.error = "--level needs a level name such as Level1 or BusStop (exact letters), got '" + *v + "'";
+            }
         } else {
             cl.error = "unknown option '" + arg + "'";
         }
@@ -110,21 +119,27 @@ void CommandLine::CheckCombination(const std::vector<std::string>& given) {
             error = std::string(option) + " needs --headless: the window plays until it is closed (or --frames N)";
             return;
         }
-    if (heldDrag && headless)
+    if (watch && headless)
+        error = "--watch is for the window: it reloads the level a person is looking at";
+    else if (heldDrag && headless)
         error = "--drag is for the window; the headless game's finger is --autoplay";
     else if (heldDrag && autoplay)
         error = "--drag and --autoplay are two fingers; give one";
     else if (autoplay && secondsGiven)
         error = "--seconds is for a run without --autoplay; autoplay stops after --levels levels";
+    else if (checkFraming && !(headless && autoplay))
+        error = "--check-framing needs --headless --autoplay: the stops are judged as the levels are played";
     else if (headless && !autoplay && Given(given, "--levels"))
         error = "--levels needs --autoplay: without it nobody plays the levels";
 }
 
 std::string CommandLine::Usage() {
-    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--ads PROFILE] [--region R]\n"
-           "               [--consent A] [--data-dir DIR] [--content DIR] [window options]\n"
-           "       ragrail --headless [--autoplay] [--levels N] [--seed S] [--weapon NAME] [--ads PROFILE]\n"
-           "               [--region R] [--consent A] [--data-dir DIR] [--content DIR] [--seconds N]\n"
+    return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--level NAME] [--watch]\n"
+           "               [--ads PROFILE] [--region R] [--consent A] [--skip-splash]\n"
+           "               [--data-dir DIR] [--content DIR] [window options]\n"
+           "       ragrail --headless [--autoplay [--check-framing]] [--levels N] [--seed S] [--weapon NAME]\n"
+           "               [--level NAME] [--ads PROFILE] [--region R] [--consent A] [--skip-splash]\n"
+           "               [--data-dir DIR] [--content DIR] [--seconds N]\n"
            "  Without --headless the game opens a window where a display is available (the mouse is\n"
            "  the finger) and otherwise plays itself headless for three levels.\n"
            "  --data-dir DIR  where saved progress and the analytics outbox live\n"
@@ -139,6 +154,10 @@ std::string CommandLine::Usage() {
            "  --levels N      levels headless autoplay completes before it stops (default 3)\n"
            "  --weapon NAME   store NAME as the equipped weapon first: CandyRope, SpiderRope,\n"
            "                  ElectricGun, Plunger, Whip, Punch, SlimeGun or FreezingHand\n"
+           "  --check-framing headless autoplay: report every character a stop does not show whole,\n"
+           "                  in view and not behind a prop (exit status 1 when there is one)\n"
+           "  --level NAME    start at that level of the list (stored as the progress before the scene)\n"
+           "  --watch         window: reload the level in play whenever its template file is saved\n"
            "  --content DIR   the content folder (default: the repository's content/)\n"
            "  --ads PROFILE   how the simulated ad networks behave: fill (default), nofill, slow,\n"
            "                  offline, noinit, showfail, early-close or flaky (seeded by --seed);\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/WeaponType.h"
+#include "game/LevelName.h"
 
 // The options of the ragrail executable. Parse never exits: it reports what was wrong and the
 // caller prints the usage.
@@ -22,8 +23,11 @@ struct CommandLine {
     bool headless = false;
     bool autoplay = false;              // a scripted finger plays, headless or in the window
     bool heldDrag = false;              // window: a finger grabs a character and keeps the stick out
+    bool checkFraming = false;          // headless autoplay: judge how every stop shows its stage
     int levels = 3;                     // levels autoplay completes before it stops (headless)
     std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
+    std::optional<LevelName> level;     // play starts at the first entry of the level list naming it
+    bool watch = false;                 // window: reload the level in play when its file changes
     std::string ads = "fill";           // the ad SDK simulators' fault profile (content/settings/ad_profiles.json)
     std::string region;                 // the consent flow's region: gdpr, other, unknown ("" = settings file)
     std::string consent;                // the consent dialog answered beforehand: accept, decline ("" = asked)

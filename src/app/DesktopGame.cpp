@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "app/HeldDrag.h"
 #include "app/LevelRecorder.h"
+#include "app/LevelWatcher.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/input/InputSystem.h"
@@ -15,8 +16,8 @@
 namespace {
 
 GameSession::Options SessionOptions(const DesktopGame::Options& options) {
-    return {options.seed, options.weapon, options.dataDir, options.contentDir, options.ads, options.region, options.consent,
-            options.skipSplash};
+    return {options.seed,   options.weapon, options.dataDir, options.contentDir, options.level,
+            options.ads,    options.region, options.consent, options.skipSplash};
 }
 
 // What runs around the engine's frames: the scripted finger, if any, and the level lines.
@@ -33,12 +34,14 @@ public:
         started_ = true;
         if (options_.heldDrag) heldDrag_.emplace(engine::ScriptedPointer::Install(), options_.seed);
         else if (options_.autoplay) autoplay_.emplace(engine::ScriptedPointer::Install(), options_.seed);
+        if (options_.watch) watcher_.emplace();
     }
 
     void BeforeFrame(engine::Engine& engine, int frame) {
         if (!started_) return;
         recorder_.AfterFrame();  // what the previous frame did
         for (; reported_ < recorder_.reports().size(); ++reported_) say_(recorder_.reports()[reported_].Line());
+        if (watcher_) watcher_->BeforeFrame();
         if (autoplay_) autoplay_->BeforeFrame();
         if (heldDrag_) heldDrag_->BeforeFrame(engine.GetSystem<engine::InputSystem>().position());
         if (options_.beforeFrame) options_.beforeFrame(engine, frame);
@@ -55,6 +58,7 @@ private:
     size_t reported_ = 0;
     std::optional<Autoplay> autoplay_;
     std::optional<HeldDrag> heldDrag_;
+    std::optional<LevelWatcher> watcher_;
 };
 
 }  // namespace
@@ -74,6 +78,10 @@ int DesktopGame::Run(const Options& options, const Say& say) {
         if (options.autoplay || options.heldDrag) desktop.installPointer = false;
         desktop.onStart = [&play](engine::Engine& e) { play.Start(e); };
         desktop.beforeFrame = [&play](engine::Engine& e, int frame) { play.BeforeFrame(e, frame); };
+        if (options.afterDraw)
+            desktop.afterDraw = [&play, &options](engine::Engine& e, int frame) {
+                if (play.started()) options.afterDraw(e, frame);
+            };
         code = engine::DesktopApp::Run(engine, desktop);
         if (code == 0 && !play.started()) code = 1;
         if (options.afterRun) options.afterRun(engine);

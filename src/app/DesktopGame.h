@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/WeaponType.h"
+#include "game/LevelName.h"
 #include "platform/desktop/DesktopOptions.h"
 
 namespace engine {
@@ -31,11 +32,14 @@ public:
         bool skipSplash = false;           // the gameplay scene at once
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
+        std::optional<LevelName> level;  // start at this level of the list
+        bool watch = false;              // reload the level in play when its template file changes
         engine::DesktopOptions desktop;  // window, screenshot, frames, report, vsync
 
         // For tests and tools: called before each frame after the scripted finger has moved, and
         // once the window has closed while the scene still stands.
         std::function<void(engine::Engine&, int frame)> beforeFrame;
+        std::function<void(engine::Engine&, int frame)> afterDraw;  // drawn, before the swap
         std::function<void(engine::Engine&)> afterRun;
     };
 

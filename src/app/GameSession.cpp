@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
 #include "common/Scenes.h"
+#include "game/LevelsData.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
@@ -78,6 +80,7 @@ bool GameSession::Start(engine::Engine& engine) {
     GAManager::Instance()->InitGA();
     StartUpObject(engine);
     if (options_.weapon) UserPrefs::Instance->SetEquippedWeapon(*options_.weapon);
+    if (!StoreStartLevel()) return false;
     const Scenes first = options_.skipSplash ? Scenes::Gameplay : Scenes::Splash;
     if (!engine::SceneManager::LoadSceneNow(static_cast<int>(first))) {
         error_ = "the " + engine::EnumName(first) + " scene did not load";
@@ -86,6 +89,24 @@ bool GameSession::Start(engine::Engine& engine) {
     engine::GameObject* menus = engine.world().CreateGameObject("MenuStandIn");
     menus->AddComponent<MenuStandIn>();
     engine.world().DontDestroyOnLoad(menus);
+    return true;
+}
+
+// The game loads the level at the stored progress, so a start level is its list position.
+bool GameSession::StoreStartLevel() {
+    if (!options_.level) return true;
+    const std::string name = LevelNameToString(*options_.level);
+    const auto list = engine::Resources::LoadAsset<LevelsData>("LevelsData");
+    if (!list) {
+        error_ = "no level list \"LevelsData\" to start at level " + name;
+        return false;
+    }
+    const auto at = std::find(list->levels.begin(), list->levels.end(), *options_.level);
+    if (at == list->levels.end()) {
+        error_ = "the level " + name + " is not in the level list \"LevelsData\"";
+        return false;
+    }
+    UserPrefs::SetLevelsPlayed(static_cast<int>(at - list->levels.begin()));
     return true;
 }
 

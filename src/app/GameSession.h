@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/WeaponType.h"
+#include "game/LevelName.h"
 #include "platform/sdk/AdFaultProfile.h"
 #include "platform/sdk/ConsentFlowSettings.h"
 
@@ -27,6 +28,7 @@ public:
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
         std::optional<std::filesystem::path> dataDir;     // default: DataDirectory::Resolve
         std::optional<std::filesystem::path> contentDir;  // default: the content root as it is
+        std::optional<LevelName> level;  // stored as the progress of its first list entry
         std::string ads = "fill";  // the ad simulators' fault profile, by name
         std::string region;        // the consent flow's region by name; "" = the settings file's
         std::string consent;       // "accept" or "decline" beforehand; "" = the dialog asks
@@ -48,7 +50,8 @@ public:
 
     // In the engine (made current): the game's content types, the analytics outbox in the data
     // directory, analytics started, the progress object, the chosen weapon stored, the gameplay
-    // scene loaded and the menus' stand-in added. False, with error(), when the scene does not load.
+    // scene loaded and the menus' stand-in added. False, with error(), when the scene does not load
+    // or the level asked for is not in the level list.
     bool Start(engine::Engine& engine);
 
     // The application's quit, told to every component before the engine goes (Firebase is
@@ -60,6 +63,7 @@ public:
     static void ForgetRun();
 
 private:
+    bool StoreStartLevel();
     void StartUpObject(engine::Engine& engine);
     engine::ConsentFlowSettings ConsentFlow() const;
 

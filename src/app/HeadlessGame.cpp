@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/LevelRecorder.h"
+#include "app/StageFraming.h"
 #include "characters/CharacterStates.h"
 #include "common/UserPrefs.h"
 #include "game/GameManager.h"
@@ -54,6 +55,7 @@ private:
     void LeaveNowAndThen();
     bool Stuck();
     void ReportNewLevels();
+    void JudgeFraming();
 
     Engine& engine_;
     const HeadlessGame::Options& options_;
@@ -61,6 +63,7 @@ private:
     const Say& say_;
     LevelRecorder recorder_;
     AdsLedger ledger_{engine_};
+    StageFraming framing_;
     std::optional<Autoplay> autoplay_;
     int targetProgress_ = 0;
     size_t reported_ = 0;
@@ -81,6 +84,7 @@ void Stepper::Loop() {
         engine_.Tick(HeadlessGame::kFrameSeconds);
         recorder_.AfterFrame();
         ledger_.AfterFrame();
+        if (options_.checkFraming) JudgeFraming();
         ReportNewLevels();
         if (Stuck()) break;
     }
@@ -126,6 +130,15 @@ void Stepper::ReportNewLevels() {
     }
 }
 
+void Stepper::JudgeFraming() {
+    framing_.AfterFrame();
+    result_.stagesJudged = framing_.stagesJudged();
+    for (size_t i = result_.framing.size(); i < framing_.problems().size(); ++i) {
+        result_.framing.push_back(framing_.problems()[i]);
+        say_("framing: " + result_.framing.back());
+    }
+}
+
 // A level that does not complete in time (or a next level that never comes) ends the run.
 bool Stepper::Stuck() {
     if (!options_.autoplay) return false;
@@ -164,8 +177,8 @@ std::string Summary(const HeadlessGame::Result& r) {
 HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) {
     Result result;
     {
-        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.ads,
-                             options.region, options.consent, options.skipSplash});
+        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.level,
+                             options.ads, options.region, options.consent, options.skipSplash});
         if (!session.ok()) {
             say("ragrail: " + session.error());
             result.exitCode = 2;
@@ -182,7 +195,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
                 Stepper stepper(engine, options, result, say);
                 stepper.Loop();
                 GameSession::Quit(engine);
-                result.exitCode = result.stuck.empty() && result.adViolations.empty() ? 0 : 1;
+                result.exitCode = result.stuck.empty() && result.framing.empty() && result.adViolations.empty() ? 0 : 1;
             }
             result.frames = engine::Time::frameCount();
             result.gameSeconds = engine::Time::time();
@@ -193,6 +206,9 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
         }
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
+    if (options.checkFraming)
+        say("framing: " + std::to_string(result.stagesJudged) + " stops judged, " + std::to_string(result.framing.size()) +
+            " characters not framed");
     say(Summary(result));
     return result;
 }

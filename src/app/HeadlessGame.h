@@ -9,6 +9,7 @@
 #include "app/AdsLedger.h"
 #include "app/LevelReport.h"
 #include "common/WeaponType.h"
+#include "game/LevelName.h"
 
 // The game without a window: the gameplay scene over the persistent store and the analytics
 // outbox of a data directory, stepped in fixed 1/60 s frames so that a seed repeats exactly.
@@ -36,7 +37,9 @@ public:
         bool skipSplash = false;           // the gameplay scene at once
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
+        std::optional<LevelName> level;    // start at this level of the list
         float levelTimeout = kLevelTimeoutSeconds;
+        bool checkFraming = false;  // judge every stop's view of its stage (StageFraming)
     };
 
     struct Result {
@@ -44,6 +47,8 @@ public:
         std::vector<LevelReport> levels;
         std::string stuck;      // why the run stopped early, empty when it did not
         int levelsPlayed = 0;   // the store's progress at the end
+        int stagesJudged = 0;   // checkFraming: stops looked at
+        std::vector<std::string> framing;  // checkFraming: characters a stop does not show
         int cash = 0;           // the store's balance at the end
         std::string weapon;     // the weapon the rig held at the end ("" without a weapon manager)
         uint64_t frames = 0;

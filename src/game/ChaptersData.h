@@ -5,6 +5,7 @@
 #include "game/LevelName.h"
 #include "game/LevelsData.h"
 #include "platform/content/AssetRef.h"
+#include "common/WeaponType.h"
 
 // Authored chapter records (asset "ChaptersData"). The game keeps them as content but never
 // reads them: the chapter panel is driven by weapons.
@@ -12,6 +13,8 @@ struct Chapter {
     std::string icon;  // sprite resource name
     std::string chapterName;
     engine::AssetRef<LevelsData> levels;
+    WeaponType weaponType = WeaponType::None;  // the weapon the chapter is played with
+    int levelToUnlock = -1;                    // progress that unlocks it; -1: never by progress
 };
 
 struct ChaptersData {

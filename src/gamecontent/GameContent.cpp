@@ -20,7 +20,9 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
     registry.RegisterRecord<Chapter>("Chapter")
         .Field("icon", &Chapter::icon)
         .Field("chapterName", &Chapter::chapterName)
-        .Field("levels", &Chapter::levels);
+        .Field("levels", &Chapter::levels)
+        .Field("weaponType", &Chapter::weaponType)
+        .Field("levelToUnlock", &Chapter::levelToUnlock);
     registry.RegisterRecord<ChaptersData>("ChaptersData").Field("chapters", &ChaptersData::chapters);
     registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
     RegisterCharacterCoreContent(registry);

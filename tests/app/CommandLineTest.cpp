@@ -39,6 +39,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineBadOptions,
                                            BadCase{{"--headless", "--drag"}, "--drag is for the window"},
                                            BadCase{{"--drag", "--autoplay"}, "two fingers"},
                                            BadCase{{"--headless", "--levels", "2"}, "--levels needs --autoplay"},
+                                           BadCase{{"--headless", "--level", "busstop"}, "got 'busstop'"},
+                                           BadCase{{"--level"}, "--level needs a value"},
+                                           BadCase{{"--headless", "--watch"}, "--watch is for the window"},
+                                           BadCase{{"--check-framing"}, "--check-framing needs --headless --autoplay"},
+                                           BadCase{{"--headless", "--check-framing"}, "--check-framing needs"},
                                            BadCase{{"--headless", "--autoplay", "--seconds", "3"},
                                                    "--seconds is for a run without --autoplay"}),
                          [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
@@ -78,6 +83,16 @@ TEST(CommandLine, HeadlessAutoplayOptionsAreRead) {
     EXPECT_EQ(cl.weapon, WeaponType::ElectricGun);
     EXPECT_EQ(cl.dataDir, std::filesystem::path("/tmp/d"));
     EXPECT_EQ(cl.contentDir, std::filesystem::path("/tmp/c"));
+    EXPECT_FALSE(cl.level.has_value());
+    EXPECT_FALSE(cl.checkFraming);
+    const CommandLine from = CommandLine::Parse({"--headless", "--autoplay", "--check-framing", "--level", "BusStop"});
+    EXPECT_TRUE(from.error.empty()) << from.error;
+    EXPECT_EQ(from.level, LevelName::BusStop);
+    EXPECT_TRUE(from.checkFraming);
+    const CommandLine window = CommandLine::Parse({"--level", "Level7", "--watch"});
+    EXPECT_TRUE(window.error.empty()) << window.error;
+    EXPECT_EQ(window.level, LevelName::Level7) << "the window starts there too";
+    EXPECT_TRUE(window.watch);
 }
 
 TEST(CommandLine, HeadlessDefaultsPlayThreeLevelsWithTheStoredWeapon) {
@@ -91,7 +106,8 @@ TEST(CommandLine, HeadlessDefaultsPlayThreeLevelsWithTheStoredWeapon) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--data-dir", "--seconds", "--seed", "--headless", "--autoplay", "--levels", "--weapon",
-                               "--content", "--drag", "--ads", "--region", "--consent", "--help"})
+                               "--content", "--drag", "--help", "--level", "--check-framing", "--watch", "--ads",
+                               "--region", "--consent", "--skip-splash"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

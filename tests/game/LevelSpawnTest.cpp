@@ -6,7 +6,7 @@
 
 #include "characters/CharacterAnims.h"
 #include "characters/CharacterObjects.h"
-#include "platform/anim/HumanoidDefaults.h"
+#include "platform/bindings/HumanoidAssets.h"
 #include "platform/ragdoll/RagdollHandle.h"
 #include "support/LevelFixture.h"
 #include "support/TempContent.h"
@@ -18,13 +18,13 @@ using engine::Vec3;
 
 namespace {
 
-// Gives its character the stock humanoid skeleton and an active ragdoll over it, as a character
+// Gives its character the shipped humanoid skeleton and an active ragdoll over it, as a character
 // template does.
 class StockRagdoll : public engine::Behaviour {
 public:
     void Awake() override {
         GameObject* skeleton = world().CreateGameObject("Skeleton", &transform());
-        auto rig = std::make_shared<const engine::HumanoidRig>(engine::HumanoidDefaults::Rig());
+        const auto& rig = engine::HumanoidAssets::Shipped().rig;
         rig->BuildSkeleton(world(), &skeleton->transform());
         gameObject().AddComponent<engine::RagdollHandle>()->Setup(rig, &skeleton->transform());
     }

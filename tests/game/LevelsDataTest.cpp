@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/ChaptersData.h"
 #include "game/LevelsData.h"
 #include "common/Scenes.h"
@@ -48,10 +50,41 @@ TEST_F(LevelsDataTest, TheShippedListNamesShippedTemplates) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->name, level.name());
     }
+}
+
+TEST_F(LevelsDataTest, TheShippedListPlaysEveryLevelOnceInTheOrderOfTheirMaking) {
+    auto list = Resources::LoadAsset<LevelsData>("LevelsData");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->levels, EnumValues<LevelName>());
+}
+
+// A chapter per weapon, opened by growing progress, and the coming-soon slot last.
+TEST_F(LevelsDataTest, TheShippedChaptersAreTheWeaponsInUnlockOrder) {
+    auto list = Resources::LoadAsset<LevelsData>("LevelsData");
     auto chapters = Resources::LoadAsset<ChaptersData>("ChaptersData");
     ASSERT_TRUE(chapters);
-    ASSERT_EQ(chapters->chapters.size(), 1u);
-    EXPECT_EQ(chapters->chapters[0].levels.get(), list.get()) << "assets are shared";
+    ASSERT_GE(chapters->chapters.size(), 2u);
+    std::set<WeaponType> weapons;
+    int previousUnlock = -1;
+    for (size_t i = 0; i < chapters->chapters.size(); ++i) {
+        const Chapter& chapter = chapters->chapters[i];
+        SCOPED_TRACE(chapter.chapterName);
+        EXPECT_FALSE(chapter.chapterName.empty());
+        EXPECT_FALSE(chapter.icon.empty());
+        EXPECT_EQ(chapter.levels.get(), list.get()) << "assets are shared";
+        EXPECT_TRUE(weapons.insert(chapter.weaponType).second) << "one chapter per weapon";
+        const bool last = i + 1 == chapters->chapters.size();
+        EXPECT_EQ(chapter.weaponType == WeaponType::None, last) << "only the last slot is coming soon";
+        if (last) {
+            EXPECT_EQ(chapter.levelToUnlock, -1);
+            continue;
+        }
+        EXPECT_GT(chapter.levelToUnlock, previousUnlock);
+        EXPECT_LT(chapter.levelToUnlock, static_cast<int>(list->levels.size()));
+        previousUnlock = chapter.levelToUnlock;
+    }
+    EXPECT_EQ(chapters->chapters.front().levelToUnlock, 0) << "the first chapter is open from the start";
+    EXPECT_EQ(weapons.size(), EnumValues<WeaponType>().size()) << "every weapon has its chapter";
 }
 
 TEST_F(LevelsDataTest, TheShippedScenesLoadByBuildIndex) {

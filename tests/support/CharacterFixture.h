@@ -13,7 +13,7 @@
 #include "characters/EmojisManager.h"
 #include "characters/ForceHandler.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/HumanoidDefaults.h"
+#include "platform/bindings/HumanoidAssets.h"
 #include "platform/core/Random.h"
 #include "platform/haptics/HapticsSystem.h"
 #include "platform/haptics/RecordingHapticBackend.h"
@@ -52,19 +52,12 @@ protected:
         UserPrefs::SetisHaptics(true);
     }
 
-    static std::shared_ptr<const engine::HumanoidRig> Rig() {
-        static const auto rig = std::make_shared<const engine::HumanoidRig>(engine::HumanoidDefaults::Rig());
-        return rig;
-    }
+    // The shipped humanoid's files, as the character templates name them.
+    static std::shared_ptr<const engine::HumanoidRig> Rig() { return engine::HumanoidAssets::Shipped().rig; }
     static std::shared_ptr<const engine::AnimatorController> Controller() {
-        static const auto controller =
-            std::make_shared<const engine::AnimatorController>(engine::HumanoidDefaults::Controller());
-        return controller;
+        return engine::HumanoidAssets::Shipped().controller;
     }
-    static std::shared_ptr<const engine::PoseLibrary> Poses() {
-        static const auto poses = std::make_shared<const engine::PoseLibrary>(engine::HumanoidDefaults::Poses());
-        return poses;
-    }
+    static std::shared_ptr<const engine::PoseLibrary> Poses() { return engine::HumanoidAssets::Shipped().poses; }
 
     TestCharacter MakeCharacter(const char* name, engine::Vec3 at, Anims pose = Anims::StandIdle) {
         TestCharacter c;

@@ -20,52 +20,16 @@ constexpr int kMaxCyclesPerFrame = 64;
 
 }  // namespace
 
-// ---- motions ----
-
-SampledPose Animator::Motion::Sample(float time) const {
-    if (keys.empty()) return {};
-    if (keys.size() == 1 || length() <= 0) return keys.front().second;
-    float t = loop ? std::fmod(std::max(time, 0.0f), length()) : std::clamp(time, 0.0f, length());
-    size_t i = 0;
-    while (i + 2 < keys.size() && t >= keys[i + 1].first) ++i;
-    const float span = keys[i + 1].first - keys[i].first;
-    const float u = span > 0 ? std::clamp((t - keys[i].first) / span, 0.0f, 1.0f) : 1.0f;
-    const float eased = u * u * (3.0f - 2.0f * u);  // ease in and out, so keys read as holds
-    return SampledPose::Blend(keys[i].second, keys[i + 1].second, eased);
-}
-
-Animator::Motion Animator::Resolve(const AnimatorState& state, bool fullBody) {
-    Motion m;
-    auto add = [&](float time, const Pose& pose) {
-        SampledPose s = SampledPose::From(pose);
-        m.keys.emplace_back(time, fullBody ? s.Filled() : s);
-    };
-    if (const AnimationClip* clip = library_ ? library_->FindClip(state.motion) : nullptr) {
-        m.loop = clip->loop;
-        for (const ClipKey& key : clip->keys)
-            if (const Pose* pose = library_->FindPose(key.pose)) add(key.time, *pose);
-    } else if (const Pose* pose = library_ ? library_->FindPose(state.motion) : nullptr) {
-        add(0, *pose);
-    }
-    if (m.keys.empty()) {
-        Log::Error(Who() + ": state '" + state.name + "' plays motion '" + state.motion +
-                   "', which the pose library does not have; it holds the rest pose");
-        add(0, Pose{});
-    }
-    return m;
-}
-
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller,
                              std::shared_ptr<const PoseLibrary> library) {
     controller_ = std::move(controller);
     library_ = std::move(library);
-    motions_.clear();
+    motions_.reset();
     layers_.clear();
     if (!controller_) return;
+    motions_ = AnimatorMotions::For(controller_, library_, Who());
     for (size_t l = 0; l < controller_->layers.size(); ++l) {
         const AnimatorLayer& layer = controller_->layers[l];
-        auto& motions = motions_.emplace_back();
-        for (const AnimatorState& state : layer.states) motions.push_back(Resolve(state, l == 0));
         LayerRun run;
         run.weight = l == 0 ? 1.0f : std::clamp(layer.defaultWeight, 0.0f, 1.0f);
         layers_.push_back(run);
@@ -152,7 +116,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     const bool keep = normalizedTime == kKeepTime;
     if (keep && run.state == s && !run.fading) return;
     run.fading = false;
-    Enter(run, s, keep ? 0.0f : normalizedTime * motions_[l][s].length());
+    Enter(run, s, keep ? 0.0f : normalizedTime * motions_->Get(l, s).length());
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer, float fixedTimeOffset) {
@@ -210,7 +174,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 SampledPose Animator::LayerPose(int layer) const {
     const LayerRun& run = layers_[layer];
-    SampledPose current = run.state >= 0 ? motions_[layer][run.state].Sample(run.time)
+    SampledPose current = run.state >= 0 ? motions_->Get(layer, run.state).Sample(run.time)
                                          : (layer == 0 ? SampledPose{}.Filled() : SampledPose{});
     if (!run.fading) return current;
     return SampledPose::Blend(run.from, current, std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f));
@@ -219,7 +183,7 @@ SampledPose Animator::LayerPose(int layer) const {
 void Animator::CollectEvents(int layer, float from, float to, std::vector<DueEvent>& due) {
     LayerRun& run = layers_[layer];
     const AnimatorState& state = controller_->layers[layer].states[run.state];
-    const Motion& motion = motions_[layer][run.state];
+    const AnimatorMotions::Motion& motion = motions_->Get(layer, run.state);
     const bool includeFrom = run.eventsFromStart;
     run.eventsFromStart = false;
     auto inRange = [&](float t) { return (includeFrom ? t >= from : t > from) && t <= to; };
@@ -263,7 +227,12 @@ void Animator::ApplyPose(const SampledPose& pose) {
     for (const Bone& b : bones_) {
         if (!b.owner) continue;
         const int slot = SampledPose::Slot(b.id);
-        if (pose.driven[slot]) b.node->SetLocalRotation(b.restRotation * pose.rotation[slot]);
+        // A bone written with the rotation it already has would still count as moved, and its
+        // whole branch would be worked out again downstream.
+        if (pose.driven[slot]) {
+            const Quat turn = b.restRotation * pose.rotation[slot];
+            if (!(turn.Normalized() == b.node->localRotation())) b.node->SetLocalRotation(turn);
+        }
         if (b.id == BoneId::Hips && pose.drivesHips) b.node->SetLocalPosition(b.restPosition + pose.hipsOffset);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/anim/AnimationEvent.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorMotions.h"
 #include "platform/anim/BoneId.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/anim/PoseLibrary.h"
@@ -73,12 +74,6 @@ public:
     void OnDisable() override;
 
 private:
-    struct Motion {
-        std::vector<std::pair<float, SampledPose>> keys;
-        bool loop = false;
-        float length() const { return keys.empty() ? 0.0f : keys.back().first; }
-        SampledPose Sample(float time) const;
-    };
     struct LayerRun {
         float weight = 1.0f;
         int state = -1;
@@ -100,7 +95,6 @@ private:
         AnimationEvent event;
     };
 
-    Motion Resolve(const AnimatorState& state, bool fullBody);
     bool FindTarget(std::string_view stateName, int layer, int& outLayer, int& outState);
     void Enter(LayerRun& run, int state, float time);
     SampledPose LayerPose(int layer) const;
@@ -113,7 +107,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::shared_ptr<const PoseLibrary> library_;
-    std::vector<std::vector<Motion>> motions_;  // [layer][state]
+    std::shared_ptr<const AnimatorMotions> motions_;
     std::vector<LayerRun> layers_;
     std::vector<Bone> bones_;
     mutable std::set<std::string> warned_;

@@ -42,7 +42,10 @@ SampledPose SampledPose::Filled() const {
 SampledPose SampledPose::Blend(const SampledPose& a, const SampledPose& b, float t) {
     SampledPose s;
     for (int i = 0; i < kSlots; ++i) {
-        if (a.driven[i] && b.driven[i]) s.rotation[i] = Quat::Slerp(a.rotation[i], b.rotation[i], t);
+        // A bone both sides hold alike (most of the body in most clips) stays as it is: the
+        // slerp would only add rounding, and the bones left unchanged are the ones nothing redoes.
+        if (a.driven[i] && b.driven[i])
+            s.rotation[i] = a.rotation[i] == b.rotation[i] ? a.rotation[i] : Quat::Slerp(a.rotation[i], b.rotation[i], t);
         else if (a.driven[i]) s.rotation[i] = a.rotation[i];
         else if (b.driven[i]) s.rotation[i] = b.rotation[i];
     }

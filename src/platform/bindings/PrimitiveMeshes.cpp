@@ -166,20 +166,23 @@ const std::vector<std::string_view>& PrimitiveMeshes::Names() {
 std::shared_ptr<Mesh> PrimitiveMeshes::Make(std::string_view name) {
     using Maker = Mesh (*)();
     static const std::pair<std::string_view, Maker> makers[] = {
-        {"Cube", &Cube}, {"Sphere", &Sphere}, {"Capsule", &Capsule},
-        {"Cylinder", &Cylinder}, {"Plane", &Plane}, {"Quad", &Quad}, {"Face", &Face}};
+        {"Cube", [] { return Cube(); }},         {"Sphere", &Sphere},
+        {"Capsule", [] { return Capsule(); }},   {"Cylinder", &Cylinder},
+        {"Plane", [] { return Plane(); }},       {"Quad", &Quad},
+        {"Face", &Face}};
     for (const auto& [known, make] : makers)
         if (known == name) return std::make_shared<Mesh>(make());
     return nullptr;
 }
 
-Mesh PrimitiveMeshes::Cube() {
+Mesh PrimitiveMeshes::Cube(Vec3 size) {
     Builder b;
     const Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
+    const Vec3 half = size * 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
-        const Vec3 u = axes[(axis + 1) % 3] * 0.5f, w = axes[(axis + 2) % 3] * 0.5f;
+        const Vec3 u = Vec3::Scale(axes[(axis + 1) % 3], half), w = Vec3::Scale(axes[(axis + 2) % 3], half);
         for (float side : {1.0f, -1.0f}) {
-            const Vec3 normal = axes[axis] * side, centre = normal * 0.5f;
+            const Vec3 normal = axes[axis] * side, centre = Vec3::Scale(normal, half);
             const int first = b.Add(centre - u - w, normal, {0, 0});
             b.Add(centre + u - w, normal, {1, 0});
             b.Add(centre + u + w, normal, {1, 1});
@@ -199,18 +202,21 @@ Mesh PrimitiveMeshes::Sphere() {
     return b.Finish("Sphere");
 }
 
-Mesh PrimitiveMeshes::Capsule() {
+Mesh PrimitiveMeshes::Capsule(float height, float radius) {
     Builder b;
-    // Two hemispheres 1 m apart; the band between their equators is the cylinder.
+    // Two hemispheres whose centres are the straight part apart; the band between their
+    // equators is the cylinder. Shorter than its width it is a sphere: one equator, no band.
+    const float straight = std::max(0.0f, height * 0.5f - radius);
+    height = std::max(height, 2 * radius);
     for (int i = 0; i <= kCapRings; ++i) {
         const float theta = 0.5f * Mathf::kPi * static_cast<float>(i) / kCapRings;
-        SphereRing(b, theta, 0.5f, {0, 0.5f, 0}, 2.0f);
+        SphereRing(b, theta, radius, {0, straight, 0}, height);
     }
-    for (int i = 0; i <= kCapRings; ++i) {
+    for (int i = straight > 0 ? 0 : 1; i <= kCapRings; ++i) {
         const float theta = 0.5f * Mathf::kPi * (1.0f + static_cast<float>(i) / kCapRings);
-        SphereRing(b, theta, 0.5f, {0, -0.5f, 0}, 2.0f);
+        SphereRing(b, theta, radius, {0, -straight, 0}, height);
     }
-    JoinRings(b, 0, 2 * (kCapRings + 1));
+    JoinRings(b, 0, static_cast<int>(b.vertices.size()) / (kSegments + 1));
     return b.Finish("Capsule");
 }
 
@@ -234,13 +240,12 @@ Mesh PrimitiveMeshes::Cylinder() {
     return b.Finish("Cylinder");
 }
 
-Mesh PrimitiveMeshes::Plane() {
+Mesh PrimitiveMeshes::Plane(float width, float depth) {
     Builder b;
-    constexpr float kSize = 10.0f;
     for (int i = 0; i <= kPlaneCells; ++i)
         for (int j = 0; j <= kPlaneCells; ++j) {
             const float u = static_cast<float>(j) / kPlaneCells, v = static_cast<float>(i) / kPlaneCells;
-            b.Add({(u - 0.5f) * kSize, 0, (v - 0.5f) * kSize}, Vec3::up(), {u, v});
+            b.Add({(u - 0.5f) * width, 0, (v - 0.5f) * depth}, Vec3::up(), {u, v});
         }
     const int stride = kPlaneCells + 1;
     for (int i = 0; i < kPlaneCells; ++i)
@@ -293,6 +298,37 @@ Mesh PrimitiveMeshes::Face() {
         mesh.AddBlendShape(shape.name, std::move(deltas), std::move(normalDeltas));
     }
     return mesh;
+}
+
+Mesh PrimitiveMeshes::Column(Vec3 size, int slices) {
+    Builder b;
+    slices = std::max(1, slices);
+    const Vec3 half = size * 0.5f;
+    const float step = size.y / static_cast<float>(slices);
+    // Four sides, each a strip of quads up the height; v runs 0 at the bottom to 1 at the top.
+    const Vec3 sides[4] = {Vec3::right(), Vec3::forward(), Vec3::left(), Vec3::back()};
+    for (const Vec3& normal : sides) {
+        const Vec3 across = Vec3::Cross(Vec3::up(), normal);
+        const Vec3 centre{normal.x * half.x, 0, normal.z * half.z};
+        const Vec3 edge{across.x * half.x, 0, across.z * half.z};
+        const int first = static_cast<int>(b.vertices.size());
+        for (int i = 0; i <= slices; ++i) {
+            const float y = step * static_cast<float>(i), v = static_cast<float>(i) / static_cast<float>(slices);
+            b.Add(centre - edge + Vec3{0, y, 0}, normal, {0, v});
+            b.Add(centre + edge + Vec3{0, y, 0}, normal, {1, v});
+        }
+        for (int i = 0; i < slices; ++i) {
+            const int a = first + 2 * i;
+            b.Quad(a, a + 1, a + 3, a + 2, normal);
+        }
+    }
+    const Vec3 top{0, size.y, 0};
+    const int first = b.Add(top + Vec3{-half.x, 0, -half.z}, Vec3::up(), {0, 0});
+    b.Add(top + Vec3{half.x, 0, -half.z}, Vec3::up(), {1, 0});
+    b.Add(top + Vec3{half.x, 0, half.z}, Vec3::up(), {1, 1});
+    b.Add(top + Vec3{-half.x, 0, half.z}, Vec3::up(), {0, 1});
+    b.Quad(first, first + 1, first + 2, first + 3, Vec3::up());
+    return b.Finish("Column");
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ namespace engine {
 //               4 Sad     inner brows up, outer brows down, corners down
 //               5 Cry     Sad, stronger, with the mouth open and the eyes squeezed
 //               6 Afraid  brows up and together, mouth stretched wide and a little open
+// Code that builds its scene itself (the examples, tools) asks for other sizes of the same
+// shapes, and for a Column: a box standing on y = 0 whose sides are cut into slices along y, so a
+// skin over two bones bends it smoothly.
 class PrimitiveMeshes {
 public:
     static constexpr int kSegments = 24;  // around the y axis (sphere, capsule, cylinder)
@@ -43,13 +46,15 @@ public:
     // A new mesh named `name`; null when there is no such built-in.
     static std::shared_ptr<Mesh> Make(std::string_view name);
 
-    static Mesh Cube();
+    static Mesh Cube(Vec3 size = Vec3::one());
     static Mesh Sphere();
-    static Mesh Capsule();
+    static Mesh Capsule(float height = 2, float radius = 0.5f);  // height caps included
     static Mesh Cylinder();
-    static Mesh Plane();
+    static Mesh Plane(float width = 10, float depth = 10);
     static Mesh Quad();
     static Mesh Face();
+    // `size` wide, tall and deep, its sides `slices` quads high, open at the bottom; "Column".
+    static Mesh Column(Vec3 size, int slices);
 };
 
 }  // namespace engine

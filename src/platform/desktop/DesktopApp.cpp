@@ -71,6 +71,7 @@ private:
         if (report) glFinish();
         const Clock::time_point drawn = Clock::now();
         if (last && !options_.screenshotPath.empty()) shot_ = Screenshot::CaptureBackBuffer(window_->drawableSize());
+        if (options_.afterDraw) options_.afterDraw(engine_, frame);
         window_->Swap();
         CapFrameRate(begin);
         if (report)

@@ -30,6 +30,8 @@ struct DesktopOptions {
     std::function<void(Engine&)> onStart;
     // Before each Tick, with the frame's index from 0: scripted input, autoplay.
     std::function<void(Engine&, int frame)> beforeFrame;
+    // After each frame is drawn, before the swap: the back buffer holds the frame (Screenshot).
+    std::function<void(Engine&, int frame)> afterDraw;
 
     // Takes --screenshot FILE, --frames N, --report N, --vsync on|off, --no-vsync, --size WxH,
     // --font PATH, --font-face N, --fixed-step, --hidden out of args (also as --opt=value). On a

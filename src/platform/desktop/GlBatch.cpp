@@ -26,9 +26,11 @@ const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uCoverage;
+uniform int uColorTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uCoverage, vUv).r);
+    vec4 t = texture(uCoverage, vUv);
+    fragColor = uColorTexture == 1 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
 }
 )";
 
@@ -72,10 +74,11 @@ void GlBatch::Begin(const Matrix4x4& transform) {
     transform_ = transform;
 }
 
-void GlBatch::SetTexture(unsigned texture) {
-    if (texture == texture_) return;
+void GlBatch::SetTexture(unsigned texture, bool color) {
+    if (texture == texture_ && color == color_) return;
     Flush();
     texture_ = texture;
+    color_ = color;
 }
 
 void GlBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) { vertices_.insert(vertices_.end(), {a, b, c}); }
@@ -104,6 +107,7 @@ void GlBatch::Flush() {
     program_->Use();
     program_->Set("uTransform", transform_);
     program_->Set("uCoverage", 0);
+    program_->Set("uColorTexture", texture_ && color_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : white_);
     glBindVertexArray(vao_);

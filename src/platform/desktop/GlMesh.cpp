@@ -15,11 +15,13 @@ GlMesh::GlMesh() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    constexpr GLsizei stride = 6 * sizeof(float);
+    constexpr GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -39,9 +41,14 @@ void GlMesh::Upload(const Mesh& mesh, bool dynamic) {
     }
     const auto& v = source->vertices();
     const auto& n = source->normals();
+    const auto& uv = source->uv();
+    const bool haveUv = uv.size() == v.size();
     std::vector<float> data;
-    data.reserve(v.size() * 6);
-    for (size_t i = 0; i < v.size(); ++i) data.insert(data.end(), {v[i].x, v[i].y, v[i].z, n[i].x, n[i].y, n[i].z});
+    data.reserve(v.size() * 8);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Vec2 t = haveUv ? uv[i] : Vec2::zero();
+        data.insert(data.end(), {v[i].x, v[i].y, v[i].z, n[i].x, n[i].y, n[i].z, t.x, t.y});
+    }
     const auto& triangles = source->triangles();
     std::vector<unsigned> indices(triangles.begin(), triangles.end());
     const GLenum usage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;

@@ -79,4 +79,6 @@ void GlProgram::Set(const char* uniform, Color c) const { glUniform4f(Location(u
 
 void GlProgram::Set(const char* uniform, int i) const { glUniform1i(Location(uniform), i); }
 
+void GlProgram::Set(const char* uniform, float f) const { glUniform1f(Location(uniform), f); }
+
 }  // namespace engine

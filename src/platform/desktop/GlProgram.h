@@ -25,6 +25,7 @@ public:
     void Set(const char* uniform, Vec3 v) const;
     void Set(const char* uniform, Color c) const;
     void Set(const char* uniform, int i) const;
+    void Set(const char* uniform, float f) const;
 
 private:
     explicit GlProgram(unsigned id) : id_(id) {}

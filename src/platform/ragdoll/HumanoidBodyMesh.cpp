@@ -2,6 +2,8 @@
 
 #include <array>
 #include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
@@ -38,6 +40,24 @@ constexpr std::array<std::array<Vec3, 3>, 6> kFaces{{
 }};
 
 }  // namespace
+
+std::shared_ptr<Mesh> HumanoidBodyMesh::Shared(const std::shared_ptr<const HumanoidRig>& rig) {
+    // The rig is held weakly beside its mesh, so a rig made later at the same address is not
+    // taken for one already gone.
+    struct Entry {
+        std::weak_ptr<const HumanoidRig> rig;
+        std::weak_ptr<Mesh> mesh;
+    };
+    static std::mutex mutex;
+    static std::map<const HumanoidRig*, Entry> shared;
+    const std::lock_guard lock(mutex);
+    Entry& entry = shared[rig.get()];
+    if (auto mesh = entry.mesh.lock(); mesh && entry.rig.lock() == rig) return mesh;
+    std::erase_if(shared, [&](const auto& e) { return e.first != rig.get() && e.second.mesh.expired(); });
+    auto mesh = Build(*rig);
+    entry = {rig, mesh};
+    return mesh;
+}
 
 std::shared_ptr<Mesh> HumanoidBodyMesh::Build(const HumanoidRig& rig) {
     std::map<BoneId, Frame> rest;

@@ -12,6 +12,9 @@ namespace engine {
 class HumanoidBodyMesh {
 public:
     static std::shared_ptr<Mesh> Build(const HumanoidRig& rig);
+    // Build's mesh for a rig asset, made once while any body wears it: every character of a
+    // rig looks alike, so they share the one mesh.
+    static std::shared_ptr<Mesh> Shared(const std::shared_ptr<const HumanoidRig>& rig);
 };
 
 }  // namespace engine

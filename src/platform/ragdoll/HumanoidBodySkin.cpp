@@ -25,7 +25,7 @@ void HumanoidBodySkin::Awake() {
     }
     std::vector<SceneNode*> bones;
     for (const RigBone& b : rig->bones) bones.push_back(nodes.count(b.id) ? nodes.at(b.id) : nullptr);
-    renderer->SetSharedMesh(HumanoidBodyMesh::Build(*rig));
+    renderer->SetSharedMesh(HumanoidBodyMesh::Shared(rig.shared()));
     renderer->SetBones(bones);
     renderer->SetRootBone(nodes.count(BoneId::Hips) ? nodes.at(BoneId::Hips) : nullptr);
 }

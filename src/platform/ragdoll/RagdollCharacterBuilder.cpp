@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/HumanoidDefaults.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/World.h"
 #include "platform/ragdoll/HumanoidBodySkin.h"
@@ -12,21 +12,6 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace engine {
-
-std::shared_ptr<const HumanoidRig> RagdollCharacterBuilder::DefaultRig() {
-    static const auto rig = std::make_shared<const HumanoidRig>(HumanoidDefaults::Rig());
-    return rig;
-}
-
-std::shared_ptr<const PoseLibrary> RagdollCharacterBuilder::DefaultPoses() {
-    static const auto poses = std::make_shared<const PoseLibrary>(HumanoidDefaults::Poses());
-    return poses;
-}
-
-std::shared_ptr<const AnimatorController> RagdollCharacterBuilder::DefaultController() {
-    static const auto controller = std::make_shared<const AnimatorController>(HumanoidDefaults::Controller());
-    return controller;
-}
 
 std::shared_ptr<Material> RagdollCharacterBuilder::DefaultSkin() {
     static const auto skin = [] {
@@ -40,7 +25,11 @@ std::shared_ptr<Material> RagdollCharacterBuilder::DefaultSkin() {
 // Made in one construction batch, as a template is: every component wakes with its fields set.
 RagdollCharacter RagdollCharacterBuilder::Build(World& world, const Options& options) {
     RagdollCharacter made;
-    const auto rig = options.rig ? options.rig : DefaultRig();
+    if (!options.rig || !options.poses || !options.controller) {
+        Log::Error("RagdollCharacterBuilder: \"" + options.name + "\" needs a rig, poses and a controller");
+        return made;
+    }
+    const auto& rig = options.rig;
     const AssetRef<HumanoidRig> rigAsset(rig->name, rig);
     world.BeginConstruction();
     made.root = world.CreateGameObject(options.name, options.parent);
@@ -51,7 +40,7 @@ RagdollCharacter RagdollCharacterBuilder::Build(World& world, const Options& opt
     const BoneNodes nodes = rig->BuildSkeleton(world, made.skeleton);
 
     made.animator = made.root->AddComponent<Animator>();
-    made.animator->SetController(DefaultController(), DefaultPoses());
+    made.animator->SetController(options.controller, options.poses);
     made.animator->BindSkeleton(nodes);
     if (!options.state.empty()) made.animator->Play(options.state);
 

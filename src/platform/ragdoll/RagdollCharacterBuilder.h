@@ -31,8 +31,8 @@ struct RagdollCharacter {
 //   root (Animator, RagdollHandle) ─┬─ Skeleton ─ Hips ─ Spine ─ ...   the animated source bones
 //                                   ├─ Body (SkinnedMeshRenderer, HumanoidBodySkin)
 //                                   └─ Ragdoll ─ RagdollHips, ...      the physical bones (built by the handle)
-// For tests, benchmarks and tools that run without content; the stock rig, poses and controller
-// (HumanoidDefaults) are shared by every character built.
+// For tests, benchmarks and tools that run without a character template; the rig, poses and
+// controller are the caller's (the stock ones are content: bindings' HumanoidAssets reads them).
 class RagdollCharacterBuilder {
 public:
     struct Options {
@@ -41,14 +41,14 @@ public:
         Quat rotation;
         SceneNode* parent = nullptr;
         std::string state = "StandIdle";  // animator state to play; "" plays the controller's default
-        std::shared_ptr<const HumanoidRig> rig;  // none: DefaultRig()
+        std::shared_ptr<const HumanoidRig> rig;
+        std::shared_ptr<const PoseLibrary> poses;
+        std::shared_ptr<const AnimatorController> controller;
     };
 
+    // Nothing (one error line) without a rig, poses and controller.
     static RagdollCharacter Build(World& world, const Options& options);
 
-    static std::shared_ptr<const HumanoidRig> DefaultRig();
-    static std::shared_ptr<const PoseLibrary> DefaultPoses();
-    static std::shared_ptr<const AnimatorController> DefaultController();
     static std::shared_ptr<Material> DefaultSkin();
 };
 

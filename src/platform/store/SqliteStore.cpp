@@ -18,9 +18,9 @@ constexpr const char* kCreateTable =
     " key TEXT PRIMARY KEY NOT NULL,"
     " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
     " value NOT NULL)";
-constexpr const char* kUpsert =
-    "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3)"
-    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+// REPLACE rather than an ON CONFLICT upsert: the row is the whole entry, so dropping the old one
+// loses nothing, and SQLite runs the plain insert path, measurably cheaper per save.
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)";
 
 using Sql = SqliteSupport;
 

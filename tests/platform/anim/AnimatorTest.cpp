@@ -92,6 +92,38 @@ TEST_F(AnimatorFixture, PlayPosesTheBoundBonesInTheAnimatePhase) {
     EXPECT_TRUE(Quat::ApproxEqual(head->transform().localRotation(), Quat::Identity())) << "a bone the pose skips rests";
 }
 
+// Animators of one controller and library share its resolved motions, yet play on their own;
+// the same controller over another library resolves that library's poses.
+TEST_F(AnimatorFixture, AnimatorsShareResolvedMotionsOfTheSamePairOnly) {
+    auto poses = TestPoses();
+    auto otherPoses = TestPoses();
+    otherPoses->poses[1].rotations[0].euler = {45, 0, 0};  // "Forward" reaches less far
+    auto sharedController = TestController();
+    struct Body {
+        GameObject* arm;
+        Animator* animator;
+    };
+    auto make = [&](const char* name, std::shared_ptr<PoseLibrary> library) {
+        GameObject* root = h.Create(name);
+        GameObject* limb = h.Create("LeftUpperArm", &root->transform());
+        auto* a = root->AddComponent<Animator>();
+        a->SetController(sharedController, library);
+        a->BindBone(BoneId::LeftUpperArm, &limb->transform());
+        return Body{limb, a};
+    };
+    const Body first = make("First", poses), second = make("Second", poses), other = make("Other", otherPoses);
+    EXPECT_EQ(AnimatorMotions::For(sharedController, poses, "test"), AnimatorMotions::For(sharedController, poses, "test"));
+    EXPECT_NE(AnimatorMotions::For(sharedController, poses, "test"),
+              AnimatorMotions::For(sharedController, otherPoses, "test"));
+    first.animator->Play("Forward");
+    second.animator->Play("Sit");
+    other.animator->Play("Forward");
+    h.Step();
+    EXPECT_NEAR(ArmPitch(first.arm->transform()), 90, 0.1);
+    EXPECT_NEAR(ArmPitch(second.arm->transform()), 30, 0.1);
+    EXPECT_NEAR(ArmPitch(other.arm->transform()), 45, 0.1);
+}
+
 TEST_F(AnimatorFixture, CrossFadeIsHalfWayAtHalfItsTime) {
     h.Step();
     animator->CrossFadeInFixedTime("Forward", 0.5f);

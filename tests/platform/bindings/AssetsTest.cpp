@@ -1,7 +1,6 @@
 #include <string>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/HumanoidDefaults.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/bindings/AnimatorControllerAsset.h"
@@ -59,20 +58,7 @@ TEST_F(AssetsTest, SoundClipsLoadFromTheirWavFiles) {
     EXPECT_EQ(Resources::LoadAsset<AudioClip>("Hit1").get(), Resources::LoadAsset<AudioClip>("Hit1").get());
 }
 
-TEST_F(AssetsTest, ShippedHumanoidAssetsAreWhatTheExporterWritesNow) {
-    const auto files = HumanoidAssets::Export(registry());
-    ASSERT_EQ(files.size(), 3u);
-    for (const auto& file : files) {
-        json shipped;
-        std::string error;
-        ASSERT_TRUE(JsonFile::Read(Resources::DefaultContentRoot() / file.path, file.path, shipped, error)) << error;
-        std::string where;
-        EXPECT_TRUE(JsonNear(file.json, shipped, where))
-            << file.path << " differs from HumanoidDefaults at " << where << "; run animexport";
-    }
-}
-
-TEST_F(AssetsTest, HumanoidAssetsLoadValidateAndEqualTheDefaults) {
+TEST_F(AssetsTest, HumanoidAssetsLoadValidateAndEqualWhatToolsRead) {
     LogCapture log;
     auto rig = Resources::LoadAsset<HumanoidRig>(HumanoidAssets::kRig);
     auto poses = Resources::LoadAsset<PoseLibrary>(HumanoidAssets::kPoses);
@@ -86,22 +72,25 @@ TEST_F(AssetsTest, HumanoidAssetsLoadValidateAndEqualTheDefaults) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
     std::string where;
-    EXPECT_TRUE(JsonNear(Fields(HumanoidDefaults::Rig()), Fields(*rig), where)) << "rig at " << where;
-    EXPECT_TRUE(JsonNear(Fields(HumanoidDefaults::Poses()), Fields(*poses), where)) << "poses at " << where;
+    // Tests, benchmarks and tools read the same files outside an engine: they must see the same.
+    const HumanoidAssets::Humanoid& read = HumanoidAssets::Shipped();
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(JsonNear(Fields(*read.rig), Fields(*rig), where)) << "rig at " << where;
+    EXPECT_TRUE(JsonNear(Fields(*read.poses), Fields(*poses), where)) << "poses at " << where;
     AnimatorControllerAsset expected;
-    static_cast<AnimatorController&>(expected) = HumanoidDefaults::Controller();
+    static_cast<AnimatorController&>(expected) = *read.controller;
     expected.poses = controller->poses;
     EXPECT_TRUE(JsonNear(Fields(expected), Fields(*controller), where)) << "controller at " << where;
-    ASSERT_EQ(rig->bones.size(), HumanoidDefaults::Rig().bones.size());
+    ASSERT_EQ(rig->bones.size(), read.rig->bones.size());
     for (size_t i = 0; i < rig->bones.size(); ++i)
-        EXPECT_TRUE(Quat::ApproxEqual(rig->bones[i].localRotation, HumanoidDefaults::Rig().bones[i].localRotation))
+        EXPECT_TRUE(Quat::ApproxEqual(rig->bones[i].localRotation, read.rig->bones[i].localRotation))
             << rig->bones[i].name;
 }
 
 TEST_F(AssetsTest, AnAnimatorFromATemplatePlaysTheShippedController) {
     // The stock skeleton, as a character template would carry it.
     std::function<json(const RigBone&)> node;
-    const HumanoidRig rig = HumanoidDefaults::Rig();
+    const HumanoidRig& rig = *HumanoidAssets::Shipped().rig;
     node = [&](const RigBone& bone) {
         json out = {{"name", bone.name}, {"transform", {{"position", {bone.localPosition.x, bone.localPosition.y, bone.localPosition.z}}}}};
         json children = json::array();

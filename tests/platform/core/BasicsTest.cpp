@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EnumNames.h"
@@ -99,6 +100,63 @@ TEST(EventTest, ChangesDuringARaiseAffectOnlyLaterRaises) {
     a.toAdd = nullptr;
     e.Raise(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "late2"}));
+}
+
+// A listener that does something to the event it hears, once.
+struct Actor {
+    std::vector<std::string>* log;
+    std::string id;
+    std::function<void()> once = nullptr;
+    void On(int v) {
+        log->push_back(id + std::to_string(v));
+        if (auto act = std::exchange(once, nullptr)) act();
+    }
+};
+
+TEST(EventTest, ARemovalDuringARaiseSparesRaisesAlreadyRunningOnly) {
+    struct Case {
+        const char* what;
+        bool clearAll;  // Clear() instead of removing b
+        bool nested;    // raise again (7) from inside, after the removal
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"remove b", false, false, {"a1", "b1", "a2"}},
+        {"remove b, then raise inside", false, true, {"a1", "a7", "b1", "a2"}},
+        {"clear", true, false, {"a1", "b1"}},
+        {"clear, then raise inside", true, true, {"a1", "b1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Event<int> e;
+        std::vector<std::string> log;
+        Actor a{&log, "a"}, b{&log, "b"};
+        a.once = [&] {
+            if (c.clearAll) e.Clear();
+            else e.Unsubscribe(&b, &Actor::On);
+            if (c.nested) e.Raise(7);
+        };
+        e.Subscribe(&a, &Actor::On);
+        e.Subscribe(&b, &Actor::On);
+        e.Raise(1);
+        EXPECT_EQ(e.ListenerCount(), c.clearAll ? 0u : 1u);
+        e.Raise(2);
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+TEST(EventTest, ASubscriptionAddedAndRemovedInsideARaiseIsNeverCalledByIt) {
+    Event<int> e;
+    std::vector<std::string> log;
+    Actor a{&log, "a"}, late{&log, "late"};
+    a.once = [&] {
+        for (int i = 0; i < 64; ++i) e.Subscribe(&late, &Actor::On);  // moves the list under the raise
+        e.Unsubscribe(&late, &Actor::On);
+    };
+    e.Subscribe(&a, &Actor::On);
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
+    EXPECT_EQ(e.ListenerCount(), 64u) << "a and 63 of late";
 }
 
 class Ear : public Behaviour {

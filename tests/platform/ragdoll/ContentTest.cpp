@@ -66,6 +66,29 @@ TEST_F(CharacterTemplate, StandsInItsPoseWithABodyOverTheRigAndARagdollOfIt) {
     EXPECT_NEAR(baked.bounds().max().y, ragdoll->GetBone(BoneId::Head)->position().y + 0.21f, 0.05f);
 }
 
+// Characters of one rig wear one body mesh, and each still bakes it over its own bones: one
+// knocked flat lies low while the other stands.
+TEST_F(CharacterTemplate, TwoCharactersShareTheBodyMeshYetStandApart) {
+    const Prefab prefab = Resources::Load("characters/Character");
+    GameObject* left = Resources::Instantiate(prefab, {-2, 0, 3}, Quat::Identity());
+    GameObject* right = Resources::Instantiate(prefab, {2, 0, 3}, Quat::Identity());
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    auto body = [](GameObject* c) { return c->transform().Find("Body")->gameObject().GetComponent<SkinnedMeshRenderer>(); };
+    ASSERT_NE(body(left)->sharedMesh(), nullptr);
+    EXPECT_EQ(body(left)->sharedMesh(), body(right)->sharedMesh());
+    s.Steps(5);
+    auto* knocked = left->GetComponent<RagdollHandle>();
+    knocked->SetFalling();
+    knocked->AddImpulseToAllBones({0, 10, 60}, 0.05f);
+    s.Seconds(2);
+    Mesh bakedLeft, bakedRight;
+    body(left)->BakeMesh(bakedLeft);
+    body(right)->BakeMesh(bakedRight);
+    EXPECT_NEAR(bakedRight.bounds().max().y, right->GetComponent<RagdollHandle>()->GetBone(BoneId::Head)->position().y + 0.21f, 0.05f);
+    EXPECT_LT(bakedLeft.bounds().max().y, bakedRight.bounds().max().y - 0.5f) << "the fallen one lies low";
+}
+
 TEST_F(CharacterTemplate, FallsWhenKnocked) {
     GameObject* character = Resources::Instantiate(Resources::Load("characters/Character"), Vec3::zero(), Quat::Identity());
     ASSERT_NE(character, nullptr);

@@ -7,7 +7,7 @@ namespace {
 
 // How far a bone's origin is from the place its parent holds for it.
 float GapAtJoint(const RagdollHandle& ragdoll, BoneId child, BoneId parent) {
-    const RigBone* rest = RagdollCharacterBuilder::DefaultRig()->Find(child);
+    const RigBone* rest = HumanoidAssets::Shipped().rig->Find(child);
     const Vec3 socket = ragdoll.GetBone(parent)->transform().TransformPoint(rest->localPosition);
     return Vec3::Distance(socket, ragdoll.GetBone(child)->position());
 }

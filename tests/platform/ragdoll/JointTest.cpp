@@ -15,7 +15,7 @@ constexpr float kDegToRad = 3.14159265f / 180.0f;
 // gravity, at its rest turn; the joint between them is made but not attached.
 class JointPair {
 public:
-    explicit JointPair(BoneId id) : bone(*RagdollCharacterBuilder::DefaultRig()->Find(id)) {
+    explicit JointPair(BoneId id) : bone(*HumanoidAssets::Shipped().rig->Find(id)) {
         Physics::SetGravity(Vec3::zero());
         parent = Body("Parent", {0, 5, 0}, Quat::Euler(10, 30, 0));
         parent->SetIsKinematic(true);

@@ -87,13 +87,29 @@ TEST(Lifecycle, ARagdollWithoutARigStaysInertAndSaysSoOnce) {
     s.Steps(3);
 }
 
+// The builder keeps no humanoid of its own: each part missing is one error and nothing built.
+TEST(Lifecycle, BuilderWithoutARigPosesOrControllerMakesNothing) {
+    RagdollScene s;
+    for (int missing = 0; missing < 3; ++missing) {
+        RagdollCharacterBuilder::Options options;
+        options.rig = missing == 0 ? nullptr : HumanoidAssets::Shipped().rig;
+        options.poses = missing == 1 ? nullptr : HumanoidAssets::Shipped().poses;
+        options.controller = missing == 2 ? nullptr : HumanoidAssets::Shipped().controller;
+        LogCapture capture;
+        const RagdollCharacter made = RagdollCharacterBuilder::Build(s.h.world(), options);
+        EXPECT_EQ(made.root, nullptr) << "missing part " << missing;
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "missing part " << missing;
+    }
+    EXPECT_EQ(s.h.world().Find("Character"), nullptr);
+}
+
 TEST(Lifecycle, ASkeletonWithoutTheRigsBonesIsAnError) {
     RagdollScene s;
     GameObject* root = s.h.Create("Empty");
     s.h.Create("Skeleton", &root->transform());
     LogCapture capture;
     auto* ragdoll = root->AddComponent<RagdollHandle>();
-    EXPECT_FALSE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), root->transform().GetChild(0)));
+    EXPECT_FALSE(ragdoll->Setup(HumanoidAssets::Shipped().rig, root->transform().GetChild(0)));
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     EXPECT_FALSE(ragdoll->isBuilt());
 }
@@ -103,16 +119,16 @@ TEST(Lifecycle, ASkeletonMissingSomeBonesBuildsTheRestWithOneWarning) {
     RagdollCharacter c = s.Character();
     GameObject* root = s.h.Create("Partial");
     GameObject* skeleton = s.h.Create("Skeleton", &root->transform());
-    RagdollCharacterBuilder::DefaultRig()->BuildSkeleton(s.h.world(), &skeleton->transform());
+    HumanoidAssets::Shipped().rig->BuildSkeleton(s.h.world(), &skeleton->transform());
     Destroy(&skeleton->transform().Find("Hips/Spine/Chest/LeftUpperArm/LeftLowerArm/LeftHand")->gameObject());
     s.Steps(1);
     LogCapture capture;
     auto* ragdoll = root->AddComponent<RagdollHandle>();
-    EXPECT_TRUE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), &skeleton->transform()));
+    EXPECT_TRUE(ragdoll->Setup(HumanoidAssets::Shipped().rig, &skeleton->transform()));
     EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(capture.Contains("LeftHand"));
     EXPECT_EQ(ragdoll->bones().size(), c.ragdoll->bones().size() - 1);
-    EXPECT_FALSE(ragdoll->Setup(RagdollCharacterBuilder::DefaultRig(), &skeleton->transform())) << "built once";
+    EXPECT_FALSE(ragdoll->Setup(HumanoidAssets::Shipped().rig, &skeleton->transform())) << "built once";
     ragdoll->SetFalling();
     s.Seconds(1);
     EXPECT_LT(ragdoll->GetBone(BoneId::Head)->position().y, 1.2f);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
+#include "platform/bindings/HumanoidAssets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
@@ -26,7 +27,7 @@
 namespace engine::test {
 
 // A fresh engine stepped one physics step (0.02 s) per frame, a 40 m ground slab whose top is
-// y = 0, and characters of the stock rig made by RagdollCharacterBuilder.
+// y = 0, and characters of the shipped humanoid made by RagdollCharacterBuilder.
 class RagdollScene {
 public:
     static constexpr float kStep = 0.02f;
@@ -44,6 +45,9 @@ public:
         options.name = name;
         options.position = at;
         options.state = state;
+        options.rig = HumanoidAssets::Shipped().rig;
+        options.poses = HumanoidAssets::Shipped().poses;
+        options.controller = HumanoidAssets::Shipped().controller;
         return RagdollCharacterBuilder::Build(h.world(), options);
     }
 

@@ -76,7 +76,7 @@ TEST(Standing, BonesAreKinematicBodiesOnTheRagdollLayer) {
 TEST(Bones, ComeInTheRigsOrderWithTheirIdsCollidersAndSourceBones) {
     RagdollScene s;
     RagdollCharacter c = s.Character();
-    const auto rig = RagdollCharacterBuilder::DefaultRig();
+    const auto rig = HumanoidAssets::Shipped().rig;
     const auto& bones = c.ragdoll->bones();
     ASSERT_EQ(bones.size(), rig->bones.size());
     for (size_t i = 0; i < bones.size(); ++i) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "platform/store/EventOutbox.h"
 #include "platform/store/MemoryOutbox.h"
 #include "platform/store/SqliteOutbox.h"
+#include "support/StoreSql.h"
 #include "support/TempDir.h"
 
 using engine::EventOutbox;
@@ -20,26 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void RunSql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 // What a person sees with `sqlite3 outbox.db "SELECT ..."`.
 std::vector<std::string> RowsAsText(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::vector<std::string> rows;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT client || '|' || kind || '|' || name || '|' || parameters FROM outbox ORDER BY id",
-                       -1, &statement, nullptr);
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
+    return StoreSql::Rows(file, "SELECT client || '|' || kind || '|' || name || '|' || parameters FROM outbox ORDER BY id");
 }
 
 struct Kind {
@@ -158,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, OutboxBadFile,
     ::testing::Values(
         BadFile{"Garbage", [](const fs::path& f) { TempDir::Write(f, Garbage()); }, "not a database"},
-        BadFile{"ForeignTable", [](const fs::path& f) { RunSql(f, "CREATE TABLE kv (key, type, value)"); }, "bad schema"},
+        BadFile{"ForeignTable", [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE kv (key, type, value)"); }, "bad schema"},
         BadFile{"WrongColumns",
-                [](const fs::path& f) { RunSql(f, "CREATE TABLE outbox (id INTEGER PRIMARY KEY, what TEXT)"); },
+                [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE outbox (id INTEGER PRIMARY KEY, what TEXT)"); },
                 "bad schema"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StoreOpener.h"
+#include "support/StoreSql.h"
 #include "support/TempDir.h"
 
 using engine::LogLevel;
@@ -17,13 +17,6 @@ using engine::StoreOpener;
 namespace fs = std::filesystem;
 
 namespace {
-
-void RunSql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 // A store of ours with enough rows to span many pages, then a page in the middle scribbled on.
 void WriteDamagedStore(const fs::path& file) {
@@ -56,9 +49,9 @@ std::vector<BadFileCase> BadFiles() {
         {"Garbage", [](const fs::path& f) { TempDir::Write(f, Garbage()); }, "not a database", false},
         {"GarbageWithSideFiles", [](const fs::path& f) { TempDir::Write(f, Garbage()); }, "not a database",
          true},
-        {"ForeignTables", [](const fs::path& f) { RunSql(f, "CREATE TABLE scores (name, points)"); },
+        {"ForeignTables", [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE scores (name, points)"); },
          "bad schema", false},
-        {"WrongColumns", [](const fs::path& f) { RunSql(f, "CREATE TABLE kv (key TEXT PRIMARY KEY, v)"); },
+        {"WrongColumns", [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE kv (key TEXT PRIMARY KEY, v)"); },
          "bad schema", false},
         {"DamagedPage", WriteDamagedStore, "integrity check failed", false},
     };
@@ -206,7 +199,7 @@ TEST(StoreOpener, AnEntryWhoseValueDoesNotMatchItsTypeIsSkippedWithOneErrorAndKe
         store->SetInt("Level", 4);
         store->SetInt("Coins", 10);
     }
-    RunSql(dir / "progress.db", "UPDATE kv SET value = 'lots' WHERE key = 'Coins'");
+    StoreSql::Run(dir / "progress.db", "UPDATE kv SET value = 'lots' WHERE key = 'Coins'");
     engine::LogCapture capture;
     auto store = StoreOpener::Open(dir.Path());
     ASSERT_EQ(capture.Count(LogLevel::Error), 1);
