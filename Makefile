@@ -12,7 +12,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS  ?= 600
 PLAY_ARGS  ?=
 
-.PHONY: play test bench fuzz deps build configure clean contact-sheet
+.PHONY: play test bench soak fuzz deps build configure clean contact-sheet
 
 # With a display ($DISPLAY or $WAYLAND_DISPLAY set) the game opens its window, the mouse as the
 # finger (PLAY_ARGS=--autoplay lets it play itself there). Without one it plays itself headless
@@ -44,6 +44,17 @@ bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DRAGRAIL_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@for b in $(BUILD)-bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Long runs kept out of make test: resident memory over 2,000 headless levels (must grow less than
+# 1 MB per 1,000 levels after the first 50), and the kill drill with 1,000 SIGKILLs.
+SOAK_LEVELS ?= 2000
+SOAK_KILLS  ?= 1000
+soak: build
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DRAGRAIL_BENCH=ON
+	cmake --build $(BUILD)-bench -j $(JOBS) --target bench_Soak
+	RAGRAIL_SOAK_LEVELS=$(SOAK_LEVELS) $(BUILD)-bench/bench/bench_Soak | tee $(BUILD)-bench/soak.txt
+	@! grep -q "ERROR OCCURRED" $(BUILD)-bench/soak.txt
+	RAGRAIL_KILLS=$(SOAK_KILLS) $(BUILD)/tests/app/test_app --gtest_filter='KillDrill.Every*'
 
 fuzz: deps
 	@missing=$$(for p in $(FUZZ_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "content/ContentTestTypes.h"
+#include "platform/content/ContentTestTypes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceStore.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "platform/core/EnumNames.h"
 #include "platform/sdk/ConsentFlowSettings.h"
@@ -11,7 +12,8 @@ namespace {
 bool ParseFloat(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    // A NaN compares false with every bound, so it must be refused here or it slips through.
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 bool ParseUInt(const std::string& text, uint32_t& out) {

@@ -214,7 +214,11 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
 }
 
 int HeadlessGame::Run(const Options& options) {
-    const Result result = Play(options, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    // Each line goes out at once: a run that is killed keeps every line it printed.
+    const Result result = Play(options, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     std::fflush(stdout);
     return result.exitCode;
 }

@@ -3,6 +3,6 @@
 #include "common/UserPrefs.h"
 
 void CashBalance::Add(int amount, engine::SceneNode* from) {
-    UserPrefs::SettotalCash(UserPrefs::totalCash() + amount);
+    UserPrefs::AddCash(amount);
     Changed.Raise(amount, from);
 }

@@ -1,5 +1,7 @@
 #include "common/UserPrefs.h"
 
+#include <algorithm>
+
 #include "common/Constants.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -27,10 +29,16 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-int UserPrefs::LevelsPlayed() { return ReadInt(kLevelsPlayed, 0); }
-void UserPrefs::SetLevelsPlayed(int value) { PlayerStore::Get().SetInt(kLevelsPlayed, value); }
-int UserPrefs::totalCash() { return ReadInt(kCash, 0); }
-void UserPrefs::SettotalCash(int value) { PlayerStore::Get().SetInt(kCash, value); }
+int UserPrefs::LevelsPlayed() { return ReadCount(kLevelsPlayed, kMaxLevelsPlayed); }
+void UserPrefs::SetLevelsPlayed(int value) {
+    PlayerStore::Get().SetInt(kLevelsPlayed, std::clamp(value, 0, kMaxLevelsPlayed));
+}
+int UserPrefs::totalCash() { return ReadCount(kCash, kMaxCash); }
+void UserPrefs::SettotalCash(int value) { PlayerStore::Get().SetInt(kCash, std::clamp(value, 0, kMaxCash)); }
+void UserPrefs::AddCash(int amount) {
+    const int64_t sum = static_cast<int64_t>(totalCash()) + amount;
+    SettotalCash(static_cast<int>(std::clamp<int64_t>(sum, 0, kMaxCash)));
+}
 bool UserPrefs::isSound() { return ReadBool(kSound, true); }
 void UserPrefs::SetisSound(bool value) { WriteBool(kSound, value); }
 bool UserPrefs::isMusic() { return ReadBool(kMusic, true); }
@@ -129,6 +137,19 @@ int32_t UserPrefs::ReadInt(std::string_view key, int32_t def) {
     if (std::optional<int32_t> value = store.GetInt(key)) return *value;
     if (store.HasKey(key)) ReportWrongType(key, "an integer", std::to_string(def));
     return def;
+}
+
+// A count the game only ever grows by small steps cannot be negative or near the int limit;
+// such a value was damaged or edited, and arithmetic on it would overflow.
+int32_t UserPrefs::ReadCount(std::string_view key, int32_t max) {
+    const int32_t value = ReadInt(key, 0);
+    if (value >= 0 && value <= max) return value;
+    if (!reportedKeys_.contains(key)) {
+        reportedKeys_.emplace(key);
+        engine::Log::Error("UserPrefs: stored key " + Quoted(key) + " holds " + std::to_string(value) +
+                           ", not a count from 0 to " + std::to_string(max) + "; reading its default 0");
+    }
+    return 0;
 }
 
 float UserPrefs::ReadFloat(std::string_view key, float def) {

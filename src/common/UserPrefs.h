@@ -15,10 +15,17 @@
 class UserPrefs : public engine::Behaviour {
 public:
     // Stored progress and settings: key, default.
+    // Far beyond what a player reaches, and far enough below the int limit that no sum of a
+    // count and a step overflows.
+    static constexpr int kMaxLevelsPlayed = 100'000'000;
+    static constexpr int kMaxCash = 1'000'000'000;
+
+    // Stored counts outside 0..max read as damaged: one error, and the default 0.
     static int LevelsPlayed();  // "levelsPlayed", 0; grows by 1 per completed level
-    static void SetLevelsPlayed(int value);
-    static int totalCash();  // "cash", 0; unbounded, the cash manager adds and spends
-    static void SettotalCash(int value);
+    static void SetLevelsPlayed(int value);  // kept within 0..kMaxLevelsPlayed
+    static int totalCash();  // "cash", 0; the cash manager adds and spends
+    static void SettotalCash(int value);  // kept within 0..kMaxCash
+    static void AddCash(int amount);      // saturates at 0 and kMaxCash
     static bool isSound();  // "isSound", true
     static void SetisSound(bool value);
     static bool isMusic();  // "isMusic", true
@@ -76,6 +83,7 @@ public:
 private:
     static bool ReadBool(std::string_view key, bool def);
     static int32_t ReadInt(std::string_view key, int32_t def);
+    static int32_t ReadCount(std::string_view key, int32_t max);
     static float ReadFloat(std::string_view key, float def);
     static std::string ReadString(std::string_view key, std::string def);
     static void WriteBool(std::string_view key, bool value);

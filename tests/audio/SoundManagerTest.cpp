@@ -252,7 +252,7 @@ TEST_F(SoundManagerTest, TheFirstManagerStaysAndTheNextSceneManagerTakesOverOnce
     EXPECT_EQ(SoundManager::Instance, third);
 }
 
-TEST_F(SoundManagerTest, AClipThatIsNoWavOrNotInContentFailsTheLoadWithItsPlace) {
+TEST_F(SoundManagerTest, AClipThatIsNoWavOrNotInContentPlaysAsSilenceWithOneErrorEach) {
     TempContent content;
     content.Write("audio/Broken.wav", "not a wav");
     content.Write("data/Sounds.json",
@@ -260,13 +260,13 @@ TEST_F(SoundManagerTest, AClipThatIsNoWavOrNotInContentFailsTheLoadWithItsPlace)
     content.Write("data/Away.json",
                   R"({"type": "SoundsData", "audioClips": [{"clipType": "Hit1", "audioClip": "../outside"}]})");
     LogCapture log;
-    EXPECT_FALSE(Resources::LoadAsset<SoundsData>("Sounds"));
-    EXPECT_FALSE(Resources::LoadAsset<SoundsData>("Away"));
+    EXPECT_TRUE(Resources::LoadAsset<SoundsData>("Sounds"));
+    EXPECT_TRUE(Resources::LoadAsset<SoundsData>("Away"));
     EXPECT_EQ(log.Lines(LogLevel::Error),
               (std::vector<std::string>{
-                  "data/Sounds.json: /audioClips/0/audioClip: audio/Broken.wav: not a WAV file (no RIFF/WAVE header)",
-                  "data/Away.json: /audioClips/0/audioClip: missing asset: no sound named \"../outside\" (a .wav file under "
-                  "the content folder)"}));
+                  "content: audio/Broken.wav: not a WAV file (no RIFF/WAVE header); it plays as silence",
+                  "content: missing asset: no sound named \"../outside\" (a .wav file under the content folder); it "
+                  "plays as silence"}));
 }
 
 }  // namespace

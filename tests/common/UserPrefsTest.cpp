@@ -98,7 +98,7 @@ TEST_F(UserPrefsTest, AStoredBooleanReadsTrueOnlyForExactlyOne) {
 TEST_F(UserPrefsTest, SettersWriteThroughAndGettersReadTheStoreEveryTime) {
     UserPrefs* prefs = CreatePrefs();
     UserPrefs::SetLevelsPlayed(4);
-    UserPrefs::SettotalCash(-20);  // no bound of its own
+    UserPrefs::SettotalCash(20);
     UserPrefs::SetisSound(false);
     UserPrefs::SetisMusic(false);
     UserPrefs::SetisHaptics(true);
@@ -109,7 +109,7 @@ TEST_F(UserPrefsTest, SettersWriteThroughAndGettersReadTheStoreEveryTime) {
     prefs->SetEquippedWeapon(WeaponType::Whip);
 
     EXPECT_EQ(Store().GetInt("levelsPlayed"), 4);
-    EXPECT_EQ(Store().GetInt("cash"), -20);
+    EXPECT_EQ(Store().GetInt("cash"), 20);
     EXPECT_EQ(Store().GetInt("isSound"), 0);
     EXPECT_EQ(Store().GetInt("isMusic"), 0);
     EXPECT_EQ(Store().GetInt("isHaptics"), 1);
@@ -265,3 +265,66 @@ TEST_F(UserPrefsTest, AStoredValueOfAnotherTypeReadsTheDefaultWithOneErrorAndIsK
 }
 
 }  // namespace
+
+namespace {
+
+struct StoredCount {
+    const char* key;
+    int32_t stored;
+    int expected;  // what the game reads
+    bool damaged;  // read as damaged: one error
+};
+
+class UserPrefsStoredCount : public ::testing::TestWithParam<StoredCount> {
+protected:
+    void SetUp() override {
+        PlayerStore::Reset();
+        UserPrefs::ResetInMemoryDefaults();
+    }
+    void TearDown() override {
+        UserPrefs::ResetInMemoryDefaults();
+        PlayerStore::Reset();
+    }
+};
+
+int Read(std::string_view key) { return key == "levelsPlayed" ? UserPrefs::LevelsPlayed() : UserPrefs::totalCash(); }
+
+}  // namespace
+
+// A count no play can reach (edited, or damaged on disk) is not shown as "level -4".
+TEST_P(UserPrefsStoredCount, ReadsAsStoredOrAsDamagedWithOneError) {
+    Store().SetInt(GetParam().key, GetParam().stored);
+    LogCapture capture;
+    EXPECT_EQ(Read(GetParam().key), GetParam().expected);
+    EXPECT_EQ(Read(GetParam().key), GetParam().expected);
+    ASSERT_EQ(capture.Count(LogLevel::Error), GetParam().damaged ? 1 : 0);
+    if (GetParam().damaged) {
+        EXPECT_TRUE(capture.Contains(GetParam().key));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserPrefsStoredCount,
+    ::testing::Values(StoredCount{"levelsPlayed", 41, 41, false},
+                      StoredCount{"levelsPlayed", UserPrefs::kMaxLevelsPlayed, UserPrefs::kMaxLevelsPlayed, false},
+                      StoredCount{"levelsPlayed", -5, 0, true},
+                      StoredCount{"levelsPlayed", 2147483647, 0, true},
+                      StoredCount{"cash", 350, 350, false},
+                      StoredCount{"cash", -1, 0, true},
+                      StoredCount{"cash", 2147483647, 0, true}),
+    [](const auto& info) {
+        return std::string(info.param.key) + "_" + (info.param.stored < 0 ? "minus" : "") +
+               std::to_string(std::abs(static_cast<int64_t>(info.param.stored)));
+    });
+
+// Sums on the largest counts the game keeps stay within them rather than wrapping.
+TEST_F(UserPrefsTest, CountsSaturateAtTheirLimits) {
+    UserPrefs::SettotalCash(UserPrefs::kMaxCash - 5);
+    UserPrefs::AddCash(2147483647);
+    EXPECT_EQ(UserPrefs::totalCash(), UserPrefs::kMaxCash);
+    UserPrefs::AddCash(-2147483647);
+    EXPECT_EQ(UserPrefs::totalCash(), 0);
+    UserPrefs::SetLevelsPlayed(UserPrefs::kMaxLevelsPlayed);
+    UserPrefs::SetLevelsPlayed(UserPrefs::LevelsPlayed() + 1);
+    EXPECT_EQ(UserPrefs::LevelsPlayed(), UserPrefs::kMaxLevelsPlayed);
+}

@@ -70,6 +70,14 @@ TEST_F(CashManagerTest, ADeathPaysTenStoredAtOnceAndShownAtOnce) {
     EXPECT_EQ(Shown(cash), "35");
 }
 
+TEST_F(CashManagerTest, ABalanceAtTheLimitStaysThereRatherThanWrapping) {
+    UserPrefs::SettotalCash(UserPrefs::kMaxCash - 3);
+    CashManager* cash = MakeCounter();
+    cash->PopCash(10, nullptr);
+    EXPECT_EQ(StoredCash(), UserPrefs::kMaxCash);
+    EXPECT_EQ(Shown(cash), std::to_string(UserPrefs::kMaxCash));
+}
+
 TEST_F(CashManagerTest, FiveKillsAddFiftyEachRefreshingTheCounter) {
     CashManager* cash = MakeCounter();
     for (int kill = 1; kill <= 5; ++kill) {
@@ -80,12 +88,12 @@ TEST_F(CashManagerTest, FiveKillsAddFiftyEachRefreshingTheCounter) {
     EXPECT_EQ(StoredCash(), 50);
 }
 
-TEST_F(CashManagerTest, TheBalanceIsAPlainIntegerWhateverItIs) {
+TEST_F(CashManagerTest, TheBalanceIsShownAsAPlainInteger) {
     CashManager* cash = MakeCounter();
     const struct {
         int balance;
         const char* shown;
-    } cases[] = {{0, "0"}, {1234567, "1234567"}, {-40, "-40"}};
+    } cases[] = {{0, "0"}, {1234567, "1234567"}, {UserPrefs::kMaxCash, "1000000000"}};
     for (const auto& c : cases) {
         UserPrefs::SettotalCash(c.balance);
         cash->UpdateCash();

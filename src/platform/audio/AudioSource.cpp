@@ -23,7 +23,7 @@ bool AudioSource::CanPlay(const char* operation) const {
     return false;
 }
 
-AudioVoice AudioSource::Start(const std::shared_ptr<const AudioClip>& what, float scale, bool oneShot) {
+AudioVoice AudioSource::StartVoice(const std::shared_ptr<const AudioClip>& what, float scale, bool oneShot) {
     AudioSystem& system = System();
     if (sourceId_ == 0) sourceId_ = system.NewSourceId();
     AudioVoiceRequest request;
@@ -40,7 +40,7 @@ void AudioSource::Play() {
     if (!CanPlay("Play")) return;
     if (main_ && Sounding(*main_)) System().backend().Stop(main_->voice);
     main_.reset();
-    if (clip) main_ = Started{Start(clip, 1, false), System().generation()};
+    if (clip) main_ = Started{StartVoice(clip, 1, false), System().generation()};
 }
 
 void AudioSource::Stop() {
@@ -59,7 +59,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     }
     if (!CanPlay("PlayOneShot")) return;
     std::erase_if(oneShots_, [this](const Started& s) { return !Sounding(s); });
-    oneShots_.push_back({Start(oneShot, volumeScale, true), System().generation()});
+    oneShots_.push_back({StartVoice(oneShot, volumeScale, true), System().generation()});
 }
 
 bool AudioSource::isPlaying() const {

@@ -41,7 +41,7 @@ private:
 
     AudioSystem& System() const;
     bool Sounding(const Started& started) const;
-    AudioVoice Start(const std::shared_ptr<const AudioClip>& what, float scale, bool oneShot);
+    AudioVoice StartVoice(const std::shared_ptr<const AudioClip>& what, float scale, bool oneShot);
     bool CanPlay(const char* operation) const;
 
     int sourceId_ = 0;

@@ -18,7 +18,19 @@ AudioVoice RecordingAudioBackend::Play(const AudioVoiceRequest& request) {
     record.loop = request.loop;
     record.oneShot = request.oneShot;
     plays_.push_back(std::move(record));
-    return plays_.back().voice;
+    AudioVoice voice = plays_.back().voice;
+    if (plays_.size() >= 2 * kHistory) ForgetEnded();
+    return voice;
+}
+
+// Run once per kHistory plays, so each play costs a constant share. Order is kept, which the
+// binary search of IndexOf relies on.
+void RecordingAudioBackend::ForgetEnded() {
+    double now = clock_();
+    size_t older = plays_.size() - kHistory;
+    auto end = std::remove_if(plays_.begin(), plays_.begin() + static_cast<std::ptrdiff_t>(older),
+                              [&](const AudioPlayRecord& r) { return !Playing(r, now); });
+    plays_.erase(end, plays_.begin() + static_cast<std::ptrdiff_t>(older));
 }
 
 void RecordingAudioBackend::Stop(AudioVoice voice) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,11 +25,15 @@ struct AudioPlayRecord {
     bool oneShot = false;
 };
 
-// A backend that mixes nothing and remembers every sound: what, when, on which source, how loud.
-// A voice plays from its start for the clip's length (forever when looping) unless stopped.
+// A backend that mixes nothing and remembers the sounds it played: what, when, on which source,
+// how loud. A voice plays from its start for the clip's length (forever when looping) unless
+// stopped. Every voice still playing is kept; of the ended ones only the latest kHistory, so a
+// game that runs for hours holds a bounded record.
 class RecordingAudioBackend : public AudioBackend {
 public:
     using Clock = std::function<double()>;  // real seconds
+
+    static constexpr size_t kHistory = 512;
 
     explicit RecordingAudioBackend(Clock realClock);
 
@@ -35,7 +41,8 @@ public:
     void Stop(AudioVoice voice) override;
     bool IsPlaying(AudioVoice voice) const override;
 
-    const std::vector<AudioPlayRecord>& Plays() const { return plays_; }  // in start order
+    const std::deque<AudioPlayRecord>& Plays() const { return plays_; }  // kept ones, in start order
+    uint64_t PlayCount() const { return next_ - 1; }                     // every voice ever started
     std::vector<AudioPlayRecord> PlaysOn(std::string_view sourceName) const;
     int PlayingCount() const;  // voices playing now
     void Clear() { plays_.clear(); }
@@ -43,9 +50,10 @@ public:
 private:
     std::optional<size_t> IndexOf(AudioVoice voice) const;
     bool Playing(const AudioPlayRecord& record, double now) const;
+    void ForgetEnded();
 
     Clock clock_;
-    std::vector<AudioPlayRecord> plays_;
+    std::deque<AudioPlayRecord> plays_;
     AudioVoice next_ = 1;
 };
 

@@ -66,7 +66,7 @@ std::vector<int16_t> DecodeInt16(std::span<const uint8_t> data, int bits) {
     std::vector<int16_t> out(data.size() / static_cast<size_t>(bits / 8));
     if (bits == 8) {
         for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>((data[i] - 128) * 256);
-    } else {
+    } else if (!out.empty()) {  // an empty vector's data() may be null, which memcpy must not get
         std::memcpy(out.data(), data.data(), out.size() * 2);
     }
     return out;

@@ -11,26 +11,30 @@
 #include "platform/bindings/BoundAssets.h"
 #include "platform/bindings/FieldChecks.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-// The decoder AudioClip::LoadWav uses, given the bytes here so that a bad file costs one line,
-// placed by the template field that named it. Clips are named after the file, as LoadWav names them.
-std::shared_ptr<const AudioClip> LoadClip(const AssetSource& source, std::string& error) {
-    if (!source.file) {
-        error = "missing asset: no sound named \"" + std::string(source.name) + "\" (a .wav file under the content folder)";
-        return nullptr;
-    }
+// A sound is never worth stopping a scene for: a clip that is missing or cannot be read costs
+// one error line and plays as silence (a clip of no length, under the name asked for).
+std::shared_ptr<const AudioClip> Silence(std::string_view name, const std::string& why) {
+    Log::Error("content: " + why + "; it plays as silence");
+    return std::make_shared<AudioClip>(std::string(name), 44100, 1, std::vector<int16_t>{});
+}
+
+// The decoder AudioClip::LoadWav uses, given the bytes here. Clips are named after the file, as
+// LoadWav names them.
+std::shared_ptr<const AudioClip> LoadClip(const AssetSource& source, std::string&) {
+    if (!source.file)
+        return Silence(source.name, "missing asset: no sound named \"" + std::string(source.name) +
+                                        "\" (a .wav file under the content folder)");
     std::ifstream in(*source.file, std::ios::binary);
-    if (!in.is_open()) {
-        error = source.label + ": cannot be opened";
-        return nullptr;
-    }
+    if (!in.is_open()) return Silence(source.file->stem().string(), source.label + ": cannot be opened");
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     WavFile::Result result = WavFile::Parse(bytes, source.file->stem().string());
-    if (!result.clip) error = source.label + ": " + result.error;
+    if (!result.clip) return Silence(source.file->stem().string(), source.label + ": " + result.error);
     return result.clip;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/content/ReadContext.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/content/ComponentRegistry.h"
 
 namespace engine {
@@ -49,6 +52,20 @@ std::string ReadContext::Format(std::string_view file, std::string_view pointer,
     line += ": ";
     line += what;
     return line;
+}
+
+size_t ReadContext::Depth(const nlohmann::json& value, size_t limit) {
+    std::vector<std::pair<const nlohmann::json*, size_t>> open{{&value, 0}};
+    size_t deepest = 0;
+    while (!open.empty()) {
+        auto [at, depth] = open.back();
+        open.pop_back();
+        if (!at->is_structured()) continue;
+        deepest = std::max(deepest, depth + 1);
+        if (deepest > limit) return deepest;
+        for (const auto& child : *at) open.push_back({&child, depth + 1});
+    }
+    return deepest;
 }
 
 std::string ReadContext::Describe(const nlohmann::json& value) {

@@ -45,6 +45,9 @@ public:
     static std::string Format(std::string_view file, std::string_view pointer, std::string_view what);
 
     static constexpr size_t kMaxDepth = 128;
+    // How deeply arrays and objects nest in `value` (0 for a scalar), found without recursion;
+    // counting stops a little past `limit`.
+    static size_t Depth(const nlohmann::json& value, size_t limit = kMaxDepth);
 
 private:
     const ComponentRegistry& registry_;

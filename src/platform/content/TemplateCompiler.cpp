@@ -52,6 +52,13 @@ bool TemplateCompiler::Fail(LoadFailure nested) {
     return false;
 }
 
+// A JSON value is copied (and later read) recursively: one nested without bound would
+// overflow the stack, so its depth is measured without recursion first.
+bool TemplateCompiler::ShallowEnough(const json& value, const std::string& pointer) {
+    if (ReadContext::Depth(value) <= ReadContext::kMaxDepth) return true;
+    return Fail(pointer, "the value is nested deeper than " + std::to_string(ReadContext::kMaxDepth) + " levels");
+}
+
 bool TemplateCompiler::ReadNode(const json& j, const std::string& pointer, int parent, int scope, int depth) {
     if (!j.is_object()) return Fail(pointer, "expected an object (a node), got " + ReadContext::Describe(j));
     if (depth > kMaxDepth) return Fail(pointer, "the tree is nested deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -177,6 +184,7 @@ bool TemplateCompiler::ReadComponents(const json& j, const std::string& pointer,
             }
             const FieldInfo* field = info->FindField(key);
             if (!field) return Fail(Join(here, key), "unknown field: " + info->name + " has no field \"" + key + "\"");
+            if (!ShallowEnough(value, Join(here, key))) return false;
             desc.fields.push_back({field, value, scope, Join(here, key)});
         }
         auto& node = data_->nodes[static_cast<size_t>(index)];
@@ -249,6 +257,7 @@ bool TemplateCompiler::ReadOverride(const json& j, const std::string& pointer, i
     const FieldInfo* info = desc->type->FindField(fieldName);
     if (!info) return Fail(Join(pointer, "field"), "unknown field: " + desc->type->name + " has no field \"" + fieldName + "\"");
     auto existing = std::find_if(desc->fields.begin(), desc->fields.end(), [&](const FieldSetting& s) { return s.field == info; });
+    if (!ShallowEnough(*value, valueAt)) return false;
     FieldSetting setting{info, *value, scope, valueAt};
     size_t slot = static_cast<size_t>(existing - desc->fields.begin());
     if (existing != desc->fields.end()) *existing = std::move(setting);

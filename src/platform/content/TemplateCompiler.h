@@ -43,6 +43,7 @@ private:
         size_t field;
     };
 
+    bool ShallowEnough(const nlohmann::json& value, const std::string& pointer);
     bool ReadNode(const nlohmann::json& j, const std::string& pointer, int parent, int scope, int depth);
     bool ReadInstance(const nlohmann::json& j, const std::string& pointer, int parent, int scope, int& index);
     bool ReadObjectKeys(const nlohmann::json& j, const std::string& pointer, int index);

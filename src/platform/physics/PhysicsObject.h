@@ -25,7 +25,7 @@ enum class PhysicsObjectKind {
 
 // A Rigidbody or a collider standing alone, as Bullet sees it. The Bullet body's frame sits at
 // the centre of mass with the node's rotation; shapes carry the node's scale.
-class PhysicsObject : public NodeWatcher {
+class PhysicsObject final : public NodeWatcher {
 public:
     PhysicsObject(PhysicsObjectKind kind, GameObject& owner);
     ~PhysicsObject();

@@ -112,9 +112,9 @@ void GameAnalyticsSimulator::PushRemoteConfigs(std::map<std::string, std::string
 void GameAnalyticsSimulator::Arrive(std::map<std::string, std::string, std::less<>> values) {
     values_ = std::move(values);
     ready_ = true;
-    Json logged = Json::object();
-    for (const auto& [key, value] : values_) logged[key] = value;
-    Record("remote_config", "ready", Dump(logged));
+    // values_ is sorted already, and a sorted JSON object takes each key without a search
+    // through the ones before it.
+    Record("remote_config", "ready", nlohmann::json(values_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     remoteConfigsUpdated_.Raise();
 }
 

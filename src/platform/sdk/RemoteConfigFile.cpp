@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -67,9 +68,13 @@ RemoteConfigFile RemoteConfigFile::Load(const std::filesystem::path& file) {
         fail(std::string("cannot read: ") + std::strerror(errno) + "; every remote value reads as its default");
         return out;
     }
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        fail("not a JSON object; every remote value reads as its default");
+    in.close();
+    // The same reader, and so the same rules (// comments), as every content file.
+    json root;
+    std::string error;
+    if (!JsonFile::Read(file, file.filename().string(), root, error) || !root.is_object()) {
+        fail("not a JSON object" + (error.empty() ? std::string() : " (" + error + ")") +
+             "; every remote value reads as its default");
         return out;
     }
     std::vector<std::string> problems;

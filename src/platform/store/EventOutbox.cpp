@@ -31,6 +31,12 @@ std::unique_ptr<EventOutbox> Recover(const fs::path& file, const std::string& re
     return std::move(fresh.outbox);
 }
 
+// The progress store opens the same folder first and already reports it with an error.
+std::unique_ptr<EventOutbox> MemoryWithWarning(const std::string& message) {
+    Log::Warning("outbox: " + message + "; SDK traffic is kept in memory only this session");
+    return std::make_unique<MemoryOutbox>();
+}
+
 }  // namespace
 
 void EventOutbox::Append(std::string_view client, std::string_view kind, std::string_view name,
@@ -79,8 +85,8 @@ std::string EventOutbox::WallClockStamp() {
 }
 
 std::unique_ptr<EventOutbox> EventOutbox::Open(const fs::path& dataDir) {
-    if (dataDir.empty()) return MemoryWithError("no data directory (neither XDG_DATA_HOME nor HOME gives one)");
-    if (std::string error = StoreFiles::PrepareDirectory(dataDir); !error.empty()) return MemoryWithError(error);
+    if (dataDir.empty()) return MemoryWithWarning("no data directory (neither XDG_DATA_HOME nor HOME gives one)");
+    if (std::string error = StoreFiles::PrepareDirectory(dataDir); !error.empty()) return MemoryWithWarning(error);
     fs::path file = dataDir / kFileName;
     SqliteOutbox::OpenResult opened = SqliteOutbox::Open(file);
     switch (opened.fault) {

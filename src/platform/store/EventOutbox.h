@@ -34,10 +34,12 @@ public:
     virtual std::vector<OutboxRecord> ReadAll() const = 0;  // in arrival order
     virtual int64_t Count() const = 0;
 
-    // dataDir/outbox.db as a SqliteOutbox, and never fails to give an outbox. A file that is not
-    // a sound outbox is moved aside (outbox.db.corrupt-YYYYmmdd-HHMMSS, with its -wal/-shm) and a
-    // fresh one starts; a directory or file that cannot be created or written gives a
-    // MemoryOutbox. Either way one error line names the file and what happened to it.
+    // dataDir/outbox.db as a SqliteOutbox, and never fails to give an outbox. A file whose
+    // contents are damaged is moved aside (outbox.db.corrupt-YYYYmmdd-HHMMSS, with its -wal/-shm)
+    // and a fresh one starts; a file that cannot be reached or written (full disk, I/O,
+    // permission, lock) is left as it is and gives a MemoryOutbox. Either way one error line names
+    // the file and what happened to it. A directory that cannot be made or written gives a
+    // MemoryOutbox with a warning: the progress store reports that folder with its error.
     static std::unique_ptr<EventOutbox> Open(const std::filesystem::path& dataDir);
 
     static std::string WallClockStamp();  // now, in the form of OutboxRecord::time

@@ -19,8 +19,8 @@ class SqliteOutbox : public EventOutbox {
 public:
     enum class OpenFault {
         None,
-        Unwritable,  // cannot be created or written; left as it was
-        Unusable,    // there, but not a sound outbox of ours (garbage, bad schema, damage)
+        Unwritable,  // cannot be created, reached or written (full disk, I/O, permission, lock); left as it was
+        Unusable,    // there, and its contents are damaged (garbage, bad schema, damage)
     };
     struct OpenResult {
         std::unique_ptr<SqliteOutbox> outbox;  // set exactly when fault is None

@@ -73,17 +73,31 @@ std::string ReadRow(sqlite3_stmt* row, MemoryStore& into) {
 
 SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file) {
     std::error_code ec;
+    bool damaged = false;
     if (std::filesystem::exists(file, ec) || ec) {
-        if (std::string bad = Sql::CheckExisting(file, CheckSound); !bad.empty())
-            return {nullptr, OpenFault::Unusable, bad};
+        if (std::string bad = Sql::CheckExisting(file, CheckSound, damaged); !bad.empty())
+            return {nullptr, damaged ? OpenFault::Unusable : OpenFault::Unwritable, bad};
     }
     std::string error;
-    sqlite3* db = Sql::OpenWritable(file, Configure, error);
-    if (!db) return {nullptr, OpenFault::Unwritable, error};
+    sqlite3* db = Sql::OpenWritable(file, Configure, error, damaged);
+    if (!db) return {nullptr, damaged ? OpenFault::Unusable : OpenFault::Unwritable, error};
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, db));
     if (std::string e = store->Prepare(); !e.empty()) return {nullptr, OpenFault::Unwritable, Sql::OneLine(e)};
-    if (std::string e = store->Load(); !e.empty()) return {nullptr, OpenFault::Unusable, Sql::OneLine(e)};
+    if (std::string e = ReadRows(db, file, store->mirror_); !e.empty()) {
+        bool bad = Sql::IsDamage(sqlite3_extended_errcode(db));
+        return {nullptr, bad ? OpenFault::Unusable : OpenFault::Unwritable, Sql::OneLine(e)};
+    }
     return {std::move(store), OpenFault::None, {}};
+}
+
+std::string SqliteStore::ReadInto(const std::filesystem::path& file, MemoryStore& into) {
+    std::string error;
+    std::vector<std::filesystem::path> made;
+    sqlite3* db = Sql::OpenReadOnly(file, error, made);
+    if (!db) return "cannot read it: " + error;
+    error = ReadRows(db, file, into);
+    Sql::CloseReadOnly(db, made);
+    return error.empty() ? error : "cannot read it: " + Sql::OneLine(error);
 }
 
 SqliteStore::SqliteStore(std::filesystem::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
@@ -103,24 +117,27 @@ std::string SqliteStore::Prepare() {
     return {};
 }
 
-std::string SqliteStore::Load() {
+std::string SqliteStore::ReadRows(sqlite3* db, const std::filesystem::path& file, MemoryStore& into) {
     sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &rows, nullptr) != SQLITE_OK)
-        return Sql::ErrorText(db_);
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &rows, nullptr) != SQLITE_OK) {
+        // A store that never got its table holds no progress yet.
+        if (std::string(sqlite3_errmsg(db)).starts_with("no such table")) return {};
+        return Sql::ErrorWithCause(db);
+    }
     int skipped = 0;
     std::string first;
     int rc;
     while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
-        std::string bad = ReadRow(rows, mirror_);
+        std::string bad = ReadRow(rows, into);
         if (bad.empty()) continue;
         if (skipped++ == 0) first = bad;
     }
     sqlite3_finalize(rows);
-    if (rc != SQLITE_DONE) return Sql::ErrorText(db_);
+    if (rc != SQLITE_DONE) return Sql::ErrorWithCause(db);
     // Stray rows only come from outside edits; they stay in the file until the game writes
     // their key again, and the rest of the progress is still good to use.
     if (skipped > 0)
-        Log::Error("store: " + file_.string() + ": skipped " + std::to_string(skipped) +
+        Log::Error("store: " + file.string() + ": skipped " + std::to_string(skipped) +
                    " unreadable entries (first: " + first + "); they stay in the file");
     return {};
 }
@@ -141,10 +158,11 @@ sqlite3_stmt* SqliteStore::BeginUpsert(std::string_view key, const char* type) {
 // Each statement runs in autocommit, so it is one transaction, committed when step returns.
 // The key is null for a change to every key.
 void SqliteStore::Commit(sqlite3_stmt* statement, const char* verb, std::optional<std::string_view> key) {
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+    if (sqlite3_step(statement) != SQLITE_DONE && !reportedFailure_) {
         std::string what = std::string(verb) + (key ? " key '" + std::string(*key) + "'" : " all keys");
-        Log::Error("store: " + file_.string() + ": could not " + what + ": " + Sql::ErrorText(db_) +
-                   "; the change holds only until the game quits");
+        Log::Error("store: " + file_.string() + ": could not " + what + ": " + Sql::ErrorWithCause(db_) +
+                   "; changes hold only until the game quits (further failures are not logged)");
+        reportedFailure_ = true;
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);

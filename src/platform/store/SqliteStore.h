@@ -14,14 +14,14 @@ namespace engine {
 // The key-value table in one SQLite file (WAL journal, synchronous=FULL). Write-through: every
 // Set/Delete is its own transaction, committed and synced before the call returns. Reads come
 // from an in-memory mirror loaded at open and kept in step by the writes, so this process must
-// be the file's only writer. A write that fails logs one error; the mirror still takes it, so
+// be the file's only writer. The first write that fails logs one error; the mirror still takes it, so
 // the session reads what it wrote.
 class SqliteStore : public KeyValueStore {
 public:
     enum class OpenFault {
         None,
-        Unwritable,  // the file cannot be created or written; it is left as it was
-        Unusable,    // the file is there but is not a sound store of ours (garbage, bad schema, damage)
+        Unwritable,  // cannot be created, reached or written (full disk, I/O, permission, lock); left as it was
+        Unusable,    // there, and SQLite or our checks find its contents damaged (garbage, bad schema, damage)
     };
     struct OpenResult {
         std::unique_ptr<SqliteStore> store;  // set exactly when fault is None
@@ -33,6 +33,10 @@ public:
     // so. An existing file is first checked through a read-only connection, so a bad one is
     // left byte for byte as it was found (SQLite may rebuild its -shm index).
     static OpenResult Open(const std::filesystem::path& file);
+
+    // Reads what a store file holds into `into` without writing to it or leaving side files
+    // behind: for a session that cannot save there. Empty on success, else why not (one line).
+    static std::string ReadInto(const std::filesystem::path& file, MemoryStore& into);
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -59,7 +63,7 @@ public:
 private:
     SqliteStore(std::filesystem::path file, sqlite3* db);
     std::string Prepare();
-    std::string Load();
+    static std::string ReadRows(sqlite3* db, const std::filesystem::path& file, MemoryStore& into);
     sqlite3_stmt* BeginUpsert(std::string_view key, const char* type);
     void Commit(sqlite3_stmt* statement, const char* verb, std::optional<std::string_view> key);
 
@@ -69,6 +73,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     MemoryStore mirror_;
+    bool reportedFailure_ = false;
 };
 
 }  // namespace engine

@@ -30,13 +30,30 @@ public:
     static std::vector<std::string> Columns(sqlite3* db, const std::string& table, std::string& error);
     // Empty when `db` passes the integrity check; `tables` gets how many tables it holds.
     static std::string CheckIntegrity(sqlite3* db, std::string& tables);
+    // True when SQLite's result code says the file itself is damaged (not a database,
+    // malformed), as opposed to the disk, the permissions or a lock being in the way.
+    static bool IsDamage(int resultCode);
     // Why the existing `file` cannot be used as it is, one line; empty when `checkSound` finds
-    // it sound.
-    static std::string CheckExisting(const std::filesystem::path& file, std::string (*checkSound)(sqlite3*));
+    // it sound. `damaged` tells whether the reason lies in the file's bytes (what `checkSound`
+    // reports, or damage SQLite reports) rather than in reaching them. No -wal/-shm is left
+    // behind that was not there before.
+    static std::string CheckExisting(const std::filesystem::path& file, std::string (*checkSound)(sqlite3*),
+                                     bool& damaged);
+    // A read-only connection that leaves no side files behind once closed with CloseReadOnly:
+    // the usual one, or, when that cannot be had (no room for the -shm index, a side file of
+    // another owner), one that reads the main file alone. Null with `error` when neither opens.
+    // `missing` gets the side files that were not there, for CloseReadOnly to remove.
+    static sqlite3* OpenReadOnly(const std::filesystem::path& file, std::string& error,
+                                 std::vector<std::filesystem::path>& missing);
+    static void CloseReadOnly(sqlite3* db, const std::vector<std::filesystem::path>& missing);
     // A read-write connection to `file` (made when missing) that `configure` has set up; null
-    // with `error` (one line) when the file cannot be written or set up.
+    // with `error` (one line) when the file cannot be written or set up. A file or side file
+    // this process may not write is refused before SQLite opens it, so no side file is made
+    // with the file's read-only mode.
     static sqlite3* OpenWritable(const std::filesystem::path& file, std::string (*configure)(sqlite3*),
-                                 std::string& error);
+                                 std::string& error, bool& damaged);
+    // SQLite's message with the system's reason for a failed open or I/O, when it has one.
+    static std::string ErrorWithCause(sqlite3* db);
     // WAL journal with the given `synchronous` level; empty on success, else why not.
     static std::string UseWal(sqlite3* db, const char* synchronousPragma);
 };

@@ -30,18 +30,36 @@ std::unique_ptr<KeyValueStore> Recover(const fs::path& file, const std::string& 
     return std::move(fresh.store);
 }
 
+// Whatever can be read of the file is played on; nothing is saved, and the file stays as it is.
+std::unique_ptr<KeyValueStore> ReadOnly(const fs::path& file, const std::string& why) {
+    auto memory = std::make_unique<MemoryStore>();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        Log::Error("store: " + why + kMemoryOnly);
+        return memory;
+    }
+    std::string error = SqliteStore::ReadInto(file, *memory);
+    if (error.empty())
+        Log::Error("store: " + why + "; playing on from the progress read from " + file.string() +
+                   ", nothing is saved this session");
+    else
+        Log::Error("store: " + why + "; " + error + "; starting from defaults, nothing is saved this session; " +
+                   file.string() + " is left as it is");
+    return memory;
+}
+
 }  // namespace
 
 std::unique_ptr<KeyValueStore> StoreOpener::Open(const fs::path& dataDir) {
     if (dataDir.empty())
         return MemoryWithError("no data directory (neither XDG_DATA_HOME nor HOME gives one)");
-    if (std::string error = StoreFiles::PrepareDirectory(dataDir); !error.empty()) return MemoryWithError(error);
     fs::path file = dataDir / kFileName;
+    if (std::string error = StoreFiles::PrepareDirectory(dataDir); !error.empty()) return ReadOnly(file, error);
     SqliteStore::OpenResult opened = SqliteStore::Open(file);
     switch (opened.fault) {
         case SqliteStore::OpenFault::None: return std::move(opened.store);
         case SqliteStore::OpenFault::Unwritable:
-            return MemoryWithError("cannot open " + file.string() + ": " + opened.reason);
+            return ReadOnly(file, "cannot save to " + file.string() + ": " + opened.reason);
         case SqliteStore::OpenFault::Unusable: return Recover(file, opened.reason);
     }
     return MemoryWithError("cannot open " + file.string());

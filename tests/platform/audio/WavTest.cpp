@@ -168,6 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PartialFrame", [] { return Wav({1, 2, 8000, 16}, "abcdef"); }, "not a whole number of 4-byte frames"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Found by the fuzzer: an empty data chunk is a clip of no length, decoded without handing a
+// null pointer to memcpy (the sanitizer build checks that).
+TEST(Wav, AnEmptyDataChunkIsAClipOfNoLength) {
+    for (int bits : {8, 16, 24, 32}) {
+        TempDir dir;
+        engine::LogCapture capture;
+        auto clip = AudioClip::LoadWav(Write(dir, "Empty.wav", Wav({1, 1, 11025, static_cast<uint16_t>(bits)}, "")));
+        ASSERT_NE(clip, nullptr) << bits;
+        EXPECT_EQ(clip->frameCount(), 0);
+        EXPECT_EQ(clip->length(), 0.f);
+        EXPECT_TRUE(capture.Entries().empty());
+    }
+}
+
 TEST(Wav, MissingFileGivesOneError) {
     TempDir dir;
     engine::LogCapture capture;

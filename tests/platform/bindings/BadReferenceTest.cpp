@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/bindings/BindingsFixture.h"
 #include "platform/render/Mesh.h"
 
@@ -23,10 +24,6 @@ const BadCase kBad[] = {
      "no mesh named \"Cubez\" (the built-in meshes are Cube, Sphere, Capsule, Cylinder, Plane, Quad, Face)"},
     {"MissingMaterial", R"([{"type": "MeshRenderer", "material": "materials/Nope"}])",
      "tests/Probe.json: /components/0/material: ", "missing asset: no asset named \"materials/Nope\""},
-    {"MissingClip", R"([{"type": "AudioSource", "clip": "audio/Nope"}])", "tests/Probe.json: /components/0/clip: ",
-     "no sound named \"audio/Nope\""},
-    {"BrokenWav", R"([{"type": "AudioSource", "clip": "audio/Broken"}])", "tests/Probe.json: /components/0/clip: ",
-     "audio/Broken.wav: "},
     {"AmbiguousClip", R"([{"type": "AudioSource", "clip": "Twice"}])", "tests/Probe.json: /components/0/clip: ",
      "the name \"Twice\" is ambiguous (a/Twice, b/Twice); use the path"},
     {"BrokenMaterial", R"([{"type": "MeshRenderer", "material": "materials/Bad"}])", "materials/Bad.json: /colour: ",
@@ -56,6 +53,7 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "ragrail-bindings-XXXXXX").string();
         if (mkdtemp(pattern.data())) root_ = pattern;
         Write("audio/Broken.wav", "RIFF....WAVEjunk");
+        Write("audio/Empty.wav", "");
         Write("a/Twice.wav", "");
         Write("b/Twice.wav", "");
         Write("materials/Bad.json", R"({"type": "Material", "colour": [1, 0, 0]})");
@@ -87,15 +85,49 @@ TEST_P(BadReferenceTest, GivesOneErrorNamingTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(Content, BadReferenceTest, ::testing::ValuesIn(kBad),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(BindingsTest, AssetsAskedForInCodeLogOneLineAndGiveNone) {
+TEST_F(BindingsTest, AssetsAskedForInCodeLogOneLineAndGiveNoneOrSilence) {
     LogCapture log;
     EXPECT_FALSE(Resources::LoadAsset<Mesh>("Teapot"));
-    EXPECT_FALSE(Resources::LoadAsset<AudioClip>("audio/Silence"));
+    auto silence = Resources::LoadAsset<AudioClip>("audio/Silence");
     const auto errors = log.Lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "content: missing asset: no mesh named \"Teapot\" (the built-in meshes are Cube, Sphere, Capsule, "
                          "Cylinder, Plane, Quad, Face)");
-    EXPECT_EQ(errors[1], "content: missing asset: no sound named \"audio/Silence\" (a .wav file under the content folder)");
+    EXPECT_EQ(errors[1], "content: missing asset: no sound named \"audio/Silence\" (a .wav file under the content folder); "
+                         "it plays as silence");
+    ASSERT_TRUE(silence);
+    EXPECT_EQ(silence->length(), 0.f);
+}
+
+struct SilentClipCase {
+    const char* label;
+    const char* clip;
+    const char* what;  // in the one error line
+};
+
+class SilentClipTest : public BadReferenceTest {};
+
+// A clip that is missing or cannot be read costs one line; the template still builds and the
+// source plays nothing.
+TEST_F(SilentClipTest, AClipThatCannotBeReadBuildsAndPlaysAsSilence) {
+    for (const SilentClipCase& c : {SilentClipCase{"missing", "audio/Nope", "no sound named \"audio/Nope\""},
+                                    SilentClipCase{"garbage", "audio/Broken", "audio/Broken.wav: "},
+                                    SilentClipCase{"empty", "audio/Empty", "audio/Empty.wav: "}}) {
+        LogCapture log;
+        GameObject* built = Build(R"({"name": "Probe", "components": [{"type": "AudioSource", "clip": ")" +
+                                  std::string(c.clip) + "\"}]}",
+                                  std::string("Probe") + c.label);
+        const auto errors = log.Lines(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.label;
+        EXPECT_NE(errors[0].find(c.what), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("plays as silence"), std::string::npos) << errors[0];
+        ASSERT_NE(built, nullptr) << c.label;
+        AudioSource* source = built->GetComponent<AudioSource>();
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(source->clip);
+        EXPECT_EQ(source->clip->length(), 0.f);
+        source->Play();
+    }
 }
 
 }  // namespace

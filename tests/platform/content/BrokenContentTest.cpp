@@ -112,6 +112,24 @@ TEST_F(ContentTest, MissingTemplateAndEmptyPrefabAreOneErrorEachAndNoObject) {
                                         "Instantiate: no template given"}));
 }
 
+std::string Nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
+
+// A field value nested far deeper than any content needs is refused before it is copied: a
+// copy would recurse once per level and overflow the stack.
+TEST_F(ContentTest, AFieldValueNestedTenThousandDeepIsRefusedWithOneLine) {
+    const std::string deep = Nested(10000);
+    content.Write("Broken.json", R"({"components": [{"type": "AllFields", "history": )" + deep + "}]}");
+    content.Write("Over.json", R"({"children": [{"template": "Part", "overrides": [{"path": "", "component": "AllFields", "field": "history", "value": )" +
+                                   deep + "}]}]}");
+    content.Write("Part.json", R"({"components": [{"type": "AllFields"}]})");
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load("Broken"));
+    EXPECT_FALSE(Resources::Load("Over"));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (std::vector<std::string>{"Broken.json: /components/0/history: the value is nested deeper than 128 levels",
+                                        "Over.json: /children/0/overrides/0/value: the value is nested deeper than 128 levels"}));
+}
+
 TEST_F(ContentTest, AFixedFileLoadsOnTheNextTry) {
     content.Write("Later.json", R"({"layer": "Lava"})");
     {

@@ -79,6 +79,32 @@ TEST_F(GameAnalyticsTest, RemoteValuesArriveAfterTheDelayOnTheMainThreadFromAFra
               nlohmann::json({{"adAfterLvl", "5"}, {"canShowAO", "0"}}));
 }
 
+// Settings files follow the content files' rule: // comments are allowed.
+TEST_F(GameAnalyticsTest, CommentsInTheConfigurationFileAreAllowed) {
+    engine::LogCapture capture;
+    auto& ga = Make("// what the server hands out\n{\"values\": {\"canShowAO\": \"0\"} // off for now\n}",
+                    {.readyAfterSeconds = 0.0});
+    ga.Initialize();
+    h.Step();
+    EXPECT_FALSE(capture.Contains("remote configuration"));
+    EXPECT_EQ(ga.GetRemoteConfigsValueAsString("canShowAO", "1"), "0");
+}
+
+// Every value arrives and is recorded once, in key order, however many there are.
+TEST_F(GameAnalyticsTest, ManyValuesArriveAndAreRecordedInKeyOrder) {
+    nlohmann::json values = nlohmann::json::object();
+    for (int n = 0; n < 20000; ++n) values["key" + std::to_string(n)] = std::to_string(n);
+    auto& ga = Make(nlohmann::json({{"values", values}}).dump(), {.readyAfterSeconds = 0.0});
+    ga.Initialize();
+    h.Step();
+    EXPECT_EQ(ga.GetRemoteConfigsValueAsString("key19999", ""), "19999");
+    ASSERT_EQ(Records("remote_config").size(), 1u);
+    nlohmann::ordered_json logged = nlohmann::ordered_json::parse(Records("remote_config")[0].parameters);
+    ASSERT_EQ(logged.size(), 20000u);
+    EXPECT_EQ(logged.begin().key(), "key0");
+    EXPECT_EQ((--logged.end()).key(), "key9999");
+}
+
 TEST_F(GameAnalyticsTest, NeverReadyModeKeepsEveryDefault) {
     for (auto [file, options] : {std::pair<const char*, GameAnalyticsSimulatorOptions>{
                                      R"({"neverReady": true, "values": {"canShowAO": "0"}})", {}},

@@ -148,12 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A data directory under a plain file cannot be made, whoever runs the test.
-TEST(OutboxOpen, UnusableDirectoryGivesAMemoryOutboxAndOneError) {
+// The store reports the folder with the session's one error line; the outbox only warns.
+TEST(OutboxOpen, UnusableDirectoryGivesAMemoryOutboxAndOneWarning) {
     TempDir dir;
     TempDir::Write(dir / "plain", "x");
     engine::LogCapture capture;
     auto outbox = EventOutbox::Open(dir / "plain" / "data");
-    ASSERT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    ASSERT_EQ(capture.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(capture.Contains("cannot create data directory " + (dir / "plain" / "data").string()));
     EXPECT_TRUE(capture.Contains("kept in memory only"));
     ASSERT_NE(dynamic_cast<engine::MemoryOutbox*>(outbox.get()), nullptr);
@@ -161,9 +163,9 @@ TEST(OutboxOpen, UnusableDirectoryGivesAMemoryOutboxAndOneError) {
     EXPECT_EQ(outbox->ReadAll().at(0).name, "GameStart");
 }
 
-TEST(OutboxOpen, NoDataDirectoryGivesAMemoryOutboxAndOneError) {
+TEST(OutboxOpen, NoDataDirectoryGivesAMemoryOutboxAndOneWarning) {
     engine::LogCapture capture;
     auto outbox = EventOutbox::Open({});
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
     EXPECT_NE(dynamic_cast<engine::MemoryOutbox*>(outbox.get()), nullptr);
 }
