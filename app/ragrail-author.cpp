@@ -1,6 +1,9 @@
-// ragrail-author COMMAND FILE [ARGS...] [--out FILE]
+// ragrail-author COMMAND FILE [ARGS...] [--out FILE] [--force]
 // The designers' authoring commands over content templates: each reads the template, applies its
-// command, writes the result back (or to --out) and prints what changed, a line each. Bad input
+// command, writes the result back (or to --out) and prints what changed, a line each. The tree is
+// written anew, so the file's comments cannot be carried over: rewriting a commented file in
+// place is refused, saying how many comment lines it would lose, unless --force says to drop
+// them; written to another file (--out) the source keeps them and a warning says so. Bad input
 // (an unknown command, a missing or unreadable file, a template the command cannot take) is one
 // error line, exit 1 (2 for bad usage), and no file is written. One subcommand per file in
 // app/author/; add its entry to kCommands.
@@ -8,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "author/AuthorCommand.h"
+#include "author/CommentLines.h"
 #ifdef RAGRAIL_DESKTOP
 #include "app/ContactSheet.h"
 #endif
@@ -29,9 +34,10 @@ const AuthorCommand* const kCommands[] = {&kAddReferencesCommand, &kBreakCommand
 
 int Usage(std::string_view problem) {
     if (!problem.empty()) std::cerr << "ragrail-author: " << problem << "\n";
-    std::cerr << "usage: ragrail-author COMMAND FILE [ARGS...] [--out FILE]\n"
+    std::cerr << "usage: ragrail-author COMMAND FILE [ARGS...] [--out FILE] [--force]\n"
                  "  Applies an authoring command to a content template and writes it back (or to\n"
-                 "  --out), printing what changed. Comments of the file are not kept.\n"
+                 "  --out), printing what changed. The written file has no comments: a commented\n"
+                 "  FILE is rewritten in place only with --force, which drops them.\n"
                  "  Commands:\n";
     for (const AuthorCommand* c : kCommands)
         std::cerr << "    " << c->name << (c->usage[0] ? " " : "") << c->usage << "\n      " << c->summary << "\n";
@@ -66,6 +72,35 @@ bool Write(const fs::path& to, const std::string& text, std::string& error) {
     return true;
 }
 
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return a == b || fs::equivalent(a, b, ec);
+}
+
+// False (with the line to print) when writing would silently lose the source's comments.
+bool CommentsMayGo(const fs::path& file, const fs::path& out, bool force, std::string& error) {
+    const int lines = CommentLines::Count(ReadText(file));
+    if (lines == 0) return true;
+    const std::string counted = std::to_string(lines) + " comment line" + (lines == 1 ? "" : "s");
+    if (!SameFile(file, out)) {
+        std::cerr << "ragrail-author: warning: the " << counted << " of " << file.string() << " are not carried into "
+                  << out.string() << "\n";
+        return true;
+    }
+    if (force) {
+        std::cerr << "ragrail-author: warning: " << counted << " of " << file.string() << " dropped (--force)\n";
+        return true;
+    }
+    error = file.string() + ": rewriting it would lose its " + counted +
+            "; nothing written (--force drops them, --out FILE writes elsewhere)";
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,9 +122,12 @@ int main(int argc, char** argv) {
     if (args.size() < 2 || args[1].starts_with("--")) return Usage(std::string(command->name) + " needs a FILE");
     const fs::path file = args[1];
     fs::path out = file;
+    bool force = false;
     std::vector<std::string> rest;
     for (size_t i = 2; i < args.size(); ++i) {
-        if (args[i] == "--out") {
+        if (args[i] == "--force") {
+            force = true;
+        } else if (args[i] == "--out") {
             if (i + 1 >= args.size()) return Usage("--out needs a file");
             out = args[++i];
         } else {
@@ -104,6 +142,7 @@ int main(int argc, char** argv) {
     if (!root.is_object()) return Fail(file.string() + ": a template is an object");
     std::vector<std::string> changes;
     if (!command->run(rest, root, changes, error)) return Fail(file.string() + ": " + error);
+    if (!CommentsMayGo(file, out, force, error)) return Fail(error);
     if (!Write(out, engine::CompactJson::Format(root) + "\n", error)) return Fail(error);
     for (const std::string& line : changes) std::cout << line << "\n";
     std::cout << changes.size() << " change" << (changes.size() == 1 ? "" : "s") << ", written to " << out.string()

@@ -1,5 +1,7 @@
 #include "characters/CharacterFreeze.h"
 
+#include <vector>
+
 #include "audio/SoundManager.h"
 #include "characters/CharacterStates.h"
 #include "characters/Destructible.h"
@@ -16,6 +18,45 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+
+namespace {
+
+using engine::Matrix4x4;
+using engine::Mesh;
+
+// The frame a skinned bake is written in: the renderer's world position and rotation.
+Matrix4x4 BakeFrame(const engine::SceneNode& node) {
+    return Matrix4x4::TRS(node.position(), node.rotation(), engine::Vec3::one());
+}
+
+// Normals go through the inverse transpose, so a squashed cap keeps its shading.
+void AppendPart(Mesh& statue, const Mesh& part, const Matrix4x4& toStatue) {
+    if (part.triangles().empty()) return;
+    std::vector<engine::Vec3> positions = statue.vertices(), normals = statue.normals();
+    std::vector<engine::Vec2> uv = statue.uv();
+    std::vector<int> triangles = statue.triangles();
+    const bool keepNormals = normals.size() == positions.size() && part.normals().size() == part.vertices().size();
+    const bool keepUv = uv.size() == positions.size() && part.uv().size() == part.vertices().size();
+    const int offset = static_cast<int>(positions.size());
+    const Matrix4x4 normalMatrix = toStatue.Inverse().Transpose();
+    for (size_t i = 0; i < part.vertices().size(); ++i) {
+        positions.push_back(toStatue.MultiplyPoint3x4(part.vertices()[i]));
+        if (keepNormals) normals.push_back(normalMatrix.MultiplyVector(part.normals()[i]).Normalized());
+        if (keepUv) uv.push_back(part.uv()[i]);
+    }
+    for (int index : part.triangles()) triangles.push_back(index + offset);
+    statue.SetVertices(std::move(positions));
+    statue.SetTriangles(std::move(triangles));
+    if (keepNormals) statue.SetNormals(std::move(normals));
+    else statue.RecalculateNormals();
+    if (keepUv) statue.SetUVs(std::move(uv));
+}
+
+bool Visible(const engine::Renderer& renderer) {
+    return renderer.enabled() && renderer.gameObject().activeInHierarchy() && !renderer.gameObject().IsDestroyPending();
+}
+
+}  // namespace
 
 void CharacterFreeze::OnEnable() {
     EventManager::HitEvents::CharacterFreeze.Subscribe(this, &CharacterFreeze::SetReadyToCut);
@@ -49,6 +90,7 @@ void CharacterFreeze::ConvertSkinnedToMesh(engine::SkinnedMeshRenderer& skinned)
     ChangeTexture();
     auto baked = std::make_shared<engine::Mesh>("BakedMesh");
     skinned.BakeMesh(*baked);
+    TakeAlongParts(*baked, skinned);
     engine::GameObject* statue = world().CreateGameObject("BakedMesh");
     statue->transform().SetPositionAndRotation(skinned.transform().position(), skinned.transform().rotation());
     statue->AddComponent<engine::MeshFilter>()->SetSharedMesh(baked);
@@ -61,6 +103,26 @@ void CharacterFreeze::ConvertSkinnedToMesh(engine::SkinnedMeshRenderer& skinned)
     if (cutPending_) {
         cutPending_ = false;
         Destruct(&transform());
+    }
+}
+
+// The face, the cap, the hair and whatever else the character shows are frozen into the statue
+// and hidden on the character, so they break with it rather than stay hanging where it stood.
+void CharacterFreeze::TakeAlongParts(engine::Mesh& baked, const engine::SkinnedMeshRenderer& body) {
+    const Matrix4x4 toStatue = BakeFrame(body.transform()).Inverse();
+    for (engine::Renderer* renderer : gameObject().GetComponentsInChildren<engine::Renderer>()) {
+        if (renderer == &body || !Visible(*renderer)) continue;
+        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(renderer)) {
+            Mesh pose;
+            skinned->BakeMesh(pose);
+            AppendPart(baked, pose, toStatue * BakeFrame(skinned->transform()));
+        } else if (auto* filter = renderer->GetComponent<engine::MeshFilter>();
+                   dynamic_cast<engine::MeshRenderer*>(renderer) && filter && filter->sharedMesh()) {
+            AppendPart(baked, *filter->sharedMesh(), toStatue * renderer->transform().localToWorldMatrix());
+        } else {
+            continue;
+        }
+        renderer->SetEnabled(false);
     }
 }
 

@@ -8,6 +8,7 @@ namespace engine {
 class Animator;
 class GameObject;
 class Material;
+class Mesh;
 class RagdollHandle;
 class SceneNode;
 class SkinnedMeshRenderer;
@@ -36,6 +37,7 @@ public:
     engine::Routine ChangeStatesSlowly();
     void ChangeTexture();
     void ConvertSkinnedToMesh(engine::SkinnedMeshRenderer& skinned);
+    void TakeAlongParts(engine::Mesh& baked, const engine::SkinnedMeshRenderer& body);
     void AddDestructable(engine::GameObject& newObj);
     void AutoDestruct();
 

@@ -1,5 +1,7 @@
 #include "weapons/SlimeController.h"
 
+#include <utility>
+
 #include "common/UiState.h"
 #include "common/Utility.h"
 #include "platform/content/Resources.h"
@@ -25,12 +27,14 @@ void SlimeController::Start() {
 
 void SlimeController::Update() {
     if (UiState::IsUIOpen()) return;
+    if (Input::GetMouseButtonDown(0)) _pressedOnUi = Game::Scripts::Utilities::Utility::IsPointerOverUI();
     if (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)) {
-        if (Game::Scripts::Utilities::Utility::IsPointerOverUI()) return;
+        if (_pressedOnUi || Game::Scripts::Utilities::Utility::IsPointerOverUI()) return;
         Aim();
     }
     if (Input::GetMouseButtonUp(0)) {
         if (crosshair) crosshair->SetActive(false);
+        if (std::exchange(_pressedOnUi, false)) return;
         ShootParticleBullet(_hitPoint);
         KickBack();
     }

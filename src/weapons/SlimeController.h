@@ -29,6 +29,7 @@ public:
     engine::NodeRef shootPoint;   // where balls start
     engine::Prefab slimeProjectile;
     float bulletSpeed = 0;                       // force given to a ball, once
+    bool _pressedOnUi = false;  // the press landed on a HUD element, so its lift is the element's
     engine::Vec3 _hitPoint;                      // last aimed point; the origin before any
     engine::Vec3 gunInitialPosition, gunInitialRotation;  // local position and Euler angles
     engine::Tween _rotationTween, resetPositionTween, resetRotationTween;

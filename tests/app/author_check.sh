@@ -20,9 +20,31 @@ mappings=$(grep -o '"boneID"' "$dir/guy.json" | wc -l)
 [ "$(grep -c ': added ' "$dir/out")" -eq $((2 * mappings)) ] || fail "not one line per added variant"
 grep -q 'LeftHand: added Candy -> Skeleton/.*/LeftHandWrap/Candy$' "$dir/out" || fail "the Candy variant of the left hand is not its wrap's first child"
 # Written back in place, twice: the entries are added again, as the editor's command does.
-"$bin" add-references "$dir/guy.json" >/dev/null 2>&1 && "$bin" add-references "$dir/guy.json" >/dev/null 2>&1 ||
+"$bin" add-references "$dir/guy.json" --force >/dev/null 2>&1 && "$bin" add-references "$dir/guy.json" >/dev/null 2>&1 ||
     fail "add-references in place failed"
 [ "$(grep -o '"ropeType"' "$dir/guy.json" | wc -l)" -eq $((before + 4 * mappings)) ] || fail "running it twice did not add twice"
+
+# Comments: a commented template is rewritten in place only with --force; without it one line
+# says how many comment lines would go and nothing is written. To --out the source keeps them
+# and a warning says the result has none. "//" inside a string is no comment; a line counts once.
+cp "$content/characters/CasualGuy.json" "$dir/commented.json"
+cp "$dir/commented.json" "$dir/commented.orig"
+comments=$(grep -c '^ *//' "$dir/commented.json")
+[ "$comments" -gt 0 ] || fail "CasualGuy.json has no comments to test with"
+"$bin" add-references "$dir/commented.json" >"$dir/out" 2>"$dir/err"
+code=$?
+[ "$code" -eq 1 ] && [ "$(wc -l <"$dir/err")" -eq 1 ] || { cat "$dir/err"; fail "commented, in place: exit $code, expected 1 and one line"; }
+grep -q "would lose its $comments comment lines; nothing written" "$dir/err" || fail "the refusal does not count $comments comment lines: $(cat "$dir/err")"
+cmp -s "$dir/commented.json" "$dir/commented.orig" || fail "the refused rewrite changed the file"
+[ ! -s "$dir/out" ] || fail "the refused rewrite printed changes"
+"$bin" add-references "$dir/commented.json" --out "$dir/uncommented.json" >/dev/null 2>"$dir/err" || fail "--out of a commented file failed"
+grep -q "warning: the $comments comment lines of .*commented.json are not carried into .*uncommented.json" "$dir/err" || fail "--out does not warn of the comments: $(cat "$dir/err")"
+"$bin" add-references "$dir/commented.json" --force >/dev/null 2>"$dir/err" || fail "--force failed"
+grep -q "warning: $comments comment lines of .*commented.json dropped (--force)" "$dir/err" || fail "--force does not say what it dropped: $(cat "$dir/err")"
+! grep -q '//' "$dir/commented.json" || fail "--force left comments"
+printf '{"name": "Url", "note": "http://example/*x*/",\n  /* two\n  lines */ "components": [{"type": "HitEnabler"}]} // last\n' >"$dir/url.json"
+"$bin" add-references "$dir/url.json" 2>"$dir/err"
+grep -q "would lose its 2 comment lines" "$dir/err" || fail "comments miscounted around a string: $(cat "$dir/err")"
 
 # Bad input: one error line, exit 1, the file untouched.
 for case in broken empty; do
@@ -63,7 +85,7 @@ printf '{"name": "Pot", "components": [{"type": "MeshDestruction"}]}' >"$dir/bar
 # dismember: the bones set, each checked against the skeleton.
 sed 's/"components": \[/"components": [{"type": "CharacterBreaker", "ragdoll": "", "boneID": []},/' \
     "$content/characters/CasualGuy.json" >"$dir/breakable.json"
-"$bin" dismember "$dir/breakable.json" --bones LeftHand,Head >"$dir/out" 2>"$dir/err" || { cat "$dir/err"; fail "dismember failed"; }
+"$bin" dismember "$dir/breakable.json" --bones LeftHand,Head --force >"$dir/out" 2>"$dir/err" || { cat "$dir/err"; fail "dismember failed"; }
 grep -q 'boneID \[\] -> \["LeftHand","Head"\]' "$dir/out" || fail "dismember did not say what it changed"
 for bad in "--bones Tail" "--bones Nope" "--bones" ""; do
     cp "$dir/breakable.json" "$dir/breakable.orig"
@@ -75,7 +97,7 @@ done
 
 # replace-mesh: the replacer pointed at a skinned model and a rig root of the template.
 sed 's/"components": \[/"components": [{"type": "MeshReplacer"},/' "$content/characters/CasualGuy.json" >"$dir/rebind.json"
-"$bin" replace-mesh "$dir/rebind.json" --source Body --rig Skeleton/Hips >"$dir/out" 2>"$dir/err" ||
+"$bin" replace-mesh "$dir/rebind.json" --source Body --rig Skeleton/Hips --force >"$dir/out" 2>"$dir/err" ||
     { cat "$dir/err"; fail "replace-mesh failed"; }
 grep -q 'targetRigRoot null -> "Skeleton/Hips"' "$dir/out" || fail "replace-mesh did not say what it changed"
 for bad in "--source HitArea --rig Skeleton/Hips" "--source Nowhere --rig Skeleton" "--source Body --rig Nowhere" "--source Body"; do

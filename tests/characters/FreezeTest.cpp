@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "support/CharacterFixture.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundsData.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/content/Resources.h"
 #include "characters/CharacterBreaker.h"
 #include "characters/CharacterFreeze.h"
 #include "characters/Destructible.h"
@@ -15,6 +21,7 @@
 #include "platform/ragdoll/RagdollDismemberment.h"
 #include "platform/core/Time.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/bindings/PrimitiveMeshes.h"
 #include "platform/ragdoll/HumanoidBodySkin.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -140,6 +147,35 @@ TEST_F(FreezeTest, WithoutASecondTouchTheStatueBreaksByItselfAndPaysNothing) {
     EXPECT_EQ(watch.deaths.size(), 1u);
 }
 
+// The break sounds once; once broken, a late cut or the scheduled break does nothing more.
+TEST_F(FreezeTest, TheBreakSoundsIceOnceAndNothingAfterItRaisesAnything) {
+    Build([&] {
+        GameObject* root = h.Create("SoundManager");
+        auto* effects = h.Create("Effects", &root->transform())->AddComponent<AudioSource>();
+        auto* manager = root->AddComponent<SoundManager>();
+        manager->effectsOneShotSource = effects;
+        manager->soundsData = Resources::LoadAsset<SoundsData>("SoundsData");
+    });
+    auto iceBreaks = [&] {
+        int n = 0;
+        for (const auto& play : h.engine().GetSystem<AudioSystem>().recording()->PlaysOn("Effects")) n += play.clip == "Ice_break";
+        return n;
+    };
+    Freeze(a);
+    h.Step(2);
+    h.StepSeconds(1.6f);
+    ASSERT_TRUE(a.freeze->isDestroyed);
+    EXPECT_EQ(iceBreaks(), 1);
+    a.freeze->Destruct(a.c.node());
+    a.freeze->AutoDestruct();
+    EventManager::HitEvents::CharacterCut.Raise(a.c.node());
+    h.Step(2);
+    EXPECT_EQ(iceBreaks(), 1);
+    EXPECT_EQ(watch.deaths, std::vector<std::string>{"A"});
+    EXPECT_EQ(watch.cuts, (std::vector<std::string>{"A", "A"})) << "only the cut raised here, none from the statue";
+    EXPECT_EQ(CountNamed(world(), "Chunk"), MeshDestruction().chunkCount) << "no second set of pieces";
+}
+
 TEST_F(FreezeTest, ASecondTouchBreaksTheStatueAtOnceAndTheScheduledBreakNeverComes) {
     Freeze(a);
     h.Step(2);
@@ -186,6 +222,81 @@ TEST_F(FreezeTest, AFreezeOrCutNamingAnotherCharacterChangesNothing) {
     EventManager::HitEvents::CharacterCut.Raise(b.c.node());
     EXPECT_FALSE(a.freeze->isDestroyed);
     EXPECT_TRUE(a.freeze->bakedObj);
+}
+
+// What a character shows besides its body: a skinned face plate and a cap on the head, and a prop
+// in the hand that is switched off.
+class FrozenHeadTest : public FreezeTest {
+protected:
+    FrozenHeadTest() {
+        SceneNode* head = a.c.node()->Find("Skeleton/Hips/Spine/Chest/Neck/Head");
+        EXPECT_NE(head, nullptr);
+        Build([&] {
+            face = h.Create("Face", head)->AddComponent<SkinnedMeshRenderer>();
+            face->transform().SetLocalPosition({0, 0.1f, 0.12f});
+            face->SetSharedMesh(PrimitiveMeshes::Make("Face"));
+            face->SetSharedMaterial(std::make_shared<Material>("Skin"));
+            GameObject* capObj = h.Create("Cap", head);
+            capObj->transform().SetLocalPosition({0, 0.2f, 0});
+            capObj->transform().SetLocalScale({0.24f, 0.05f, 0.24f});
+            capObj->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMeshes::Make("Cylinder"));
+            cap = capObj->AddComponent<MeshRenderer>();
+            cap->SetSharedMaterial(std::make_shared<Material>("Blue"));
+            GameObject* candy = h.Create("Candy", a.c.node()->Find("Skeleton/Hips"));
+            candy->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMeshes::Make("Cube"));
+            candy->AddComponent<MeshRenderer>();
+            candy->SetActive(false);
+        });
+        h.Step(2);
+        bodyTriangles = a.freeze->targetRenderer->sharedMesh()->triangles().size();
+    }
+
+    std::vector<Renderer*> VisibleRenderersOf(GameObject& character) const {
+        std::vector<Renderer*> shown;
+        for (Renderer* r : character.GetComponentsInChildren<Renderer>())
+            if (r->enabled() && !r->gameObject().IsDestroyPending()) shown.push_back(r);
+        return shown;
+    }
+
+    SkinnedMeshRenderer* face = nullptr;
+    MeshRenderer* cap = nullptr;
+    size_t bodyTriangles = 0;
+};
+
+TEST_F(FrozenHeadTest, TheFaceAndTheCapAreFrozenIntoTheStatueAndHiddenOnTheCharacter) {
+    Freeze(a);
+    h.Step(2);
+    GameObject* statue = a.freeze->bakedObj.get();
+    ASSERT_NE(statue, nullptr);
+    const Mesh& mesh = *statue->GetComponent<MeshFilter>()->sharedMesh();
+    const size_t faceAndCap = PrimitiveMeshes::Face().triangles().size() + PrimitiveMeshes::Cylinder().triangles().size();
+    EXPECT_EQ(mesh.triangles().size(), bodyTriangles + faceAndCap) << "the switched-off prop stays out";
+    EXPECT_EQ(mesh.normals().size(), mesh.vertices().size());
+    float top = -1e9f;
+    for (const Vec3& v : mesh.vertices()) top = std::max(top, statue->transform().TransformPoint(v).y);
+    // The bones keep the baked pose once the animator stops, so the cap's place still tells.
+    EXPECT_NEAR(top, cap->transform().position().y + 0.05f, 0.01f) << "the cap sits on the statue where it sat on the head";
+    EXPECT_FALSE(face->enabled());
+    EXPECT_FALSE(cap->enabled());
+    const std::vector<Renderer*> shown = VisibleRenderersOf(*a.c.root);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(&shown.front()->gameObject(), statue);
+    EXPECT_EQ(VisibleRenderersOf(*b.c.root).size(), 1u) << "B keeps its body";
+}
+
+TEST_F(FrozenHeadTest, AfterTheBreakNothingOfTheCharacterIsLeftWhereItStood) {
+    Freeze(a);
+    h.Step(2);
+    const size_t statueTriangles = a.freeze->bakedObj->GetComponent<MeshFilter>()->sharedMesh()->triangles().size();
+    Shatter(a);
+    h.Step(1);
+    EXPECT_TRUE(VisibleRenderersOf(*a.c.root).empty());
+    size_t chunkTriangles = 0;
+    for (MeshFilter* filter : world().FindObjectsOfType<MeshFilter>())
+        if (filter->gameObject().name == "Chunk") chunkTriangles += filter->sharedMesh()->triangles().size();
+    EXPECT_EQ(chunkTriangles, statueTriangles) << "the face and the cap fly with the body's pieces";
+    h.StepSeconds(1);
+    EXPECT_TRUE(VisibleRenderersOf(*a.c.root).empty());
 }
 
 // A plain mesh of four triangles, the way a designer's prop would carry it.

@@ -14,6 +14,12 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectNode.h"
 #include "common/UiState.h"
 #include "weapons/AimController.h"
 #include "weapons/AimMath.h"
@@ -88,6 +94,37 @@ protected:
         pointer->Release();
         h.Step();
     }
+    // A HUD button, 120 pixels square, centred on the screen point, with the event system that
+    // clicks it; clicks counts its clicks.
+    Button* ButtonOver(Vec2 at) {
+        Button* button = nullptr;
+        Build([&] {
+            h.Create("EventSystem")->AddComponent<EventSystem>();
+            GameObject* canvas = h.Create("Canvas");
+            canvas->AddComponent<Canvas>();
+            canvas->AddComponent<GraphicRaycaster>();
+            GameObject* face = h.Create("Button", &canvas->transform());
+            auto* rect = face->AddComponent<RectNode>();
+            rect->SetAnchorMin({0, 0});
+            rect->SetAnchorMax({0, 0});
+            rect->SetPivot({0.5f, 0.5f});
+            rect->SetAnchoredPosition(at);
+            rect->SetSizeDelta({120, 120});
+            face->AddComponent<Image>();
+            button = face->AddComponent<Button>();
+            button->onClick.AddListener([this] { ++clicks; });
+        });
+        h.Step();
+        return button;
+    }
+    // After the press and lift on the button: it was clicked, and is taken away so the same
+    // press reaches the scene.
+    void ClickedThenRemoved(Button& button) {
+        EXPECT_EQ(clicks, 1) << "the event system clicked the button";
+        button.gameObject().SetActive(false);
+        h.Step();
+    }
+    int clicks = 0;
 
     GameObject* ground = nullptr;
     GameObject* crosshair = nullptr;
@@ -326,6 +363,45 @@ TEST_F(WhipPropTest, AQuickTapOnAGrabbablePropLetsItGoAtOnce) {
     EXPECT_FALSE(whip->dragging);
 }
 
+// Without the push on the drop the lift lets go of the character and leaves the whip where the
+// strike left it.
+TEST_F(WhipTest, WithoutTheDropPushTheLiftThrowsNothingAndTheStrikeStateStays) {
+    whip->addForceOnDrop = false;
+    Hold(OnScreen(BoneId::Chest), 2);
+    h.StepSeconds(0.2f);
+    ASSERT_TRUE(whip->dragging);
+    Lift();
+    EXPECT_FALSE(whip->dragging);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "hit");
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(guy.dead());
+}
+
+// A prop that can be pushed but not picked up is pushed at the strike, with the finger still
+// down, and the lash comes back as after a miss.
+TEST_F(WhipTest, AStrikeOnAPushOnlyPropPushesItOnceAndTheLashComesBack) {
+    GameObject* bin = nullptr;
+    Pushed* pushed = nullptr;
+    Build([&] {
+        bin = h.Create("Bin");
+        bin->tag = "Prop";
+        bin->transform().SetPosition({-1.2f, 0.4f, 0});
+        bin->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+        pushed = bin->AddComponent<Pushed>();
+    });
+    h.Step();
+    Hold(OnScreen(bin->transform().position()), 2);
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(pushed->pushes, 1);
+    EXPECT_FALSE(whip->draggingProp);
+    EXPECT_FALSE(whip->dragging);
+    h.StepSeconds(0.6f);
+    EXPECT_FALSE(stick->_isDeployed);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "idle");
+    Lift();
+    EXPECT_EQ(pushed->pushes, 1) << "the lift pushes nothing more";
+}
+
 // ---- slime gun ----
 
 class SlimeTest : public AimedWeaponsTest {
@@ -512,6 +588,51 @@ TEST_F(SlimeTest, EachShotKicksTheGunBackAndItReturns) {
 }
 
 // ---- freezing hand (driven through its aim events, as its aim controller drives it) ----
+// ---- a press on a HUD button over the scene: the button takes it, the weapon does nothing ----
+
+TEST_F(PunchTest, APressOnAButtonOverTheCharacterNeitherAimsNorThrows) {
+    const Vec2 at = OnScreen(BoneId::Chest);
+    Button* button = ButtonOver(at);
+    Hold(at, 3);
+    EXPECT_FALSE(crosshair->activeSelf());
+    Lift();
+    EXPECT_FALSE(hit->isAnimationPlaying);
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(guy.dead());
+    ClickedThenRemoved(*button);
+    Hold(at, 3);
+    EXPECT_TRUE(crosshair->activeSelf()) << "without the button the same press aims";
+    Lift();
+    ASSERT_TRUE(h.StepUntil([&] { return guy.dead(); }, 2));
+}
+
+TEST_F(SlimeTest, APressOnAButtonOverTheCharacterFiresNothing) {
+    const Vec2 at = OnScreen(BoneId::Chest);
+    Button* button = ButtonOver(at);
+    Hold(at, 3);
+    EXPECT_FALSE(crosshair->activeSelf());
+    Lift();
+    EXPECT_EQ(Balls(), 0);
+    ClickedThenRemoved(*button);
+    Hold(at, 3);
+    Lift();
+    EXPECT_EQ(Balls(), 1) << "without the button the same press fires";
+}
+
+TEST_F(WhipTest, APressOnAButtonOverTheCharacterStartsNoStrike) {
+    const Vec2 at = OnScreen(BoneId::Chest);
+    Button* button = ButtonOver(at);
+    Hold(at, 2);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "idle");
+    EXPECT_FALSE(whip->_isKeyDown);
+    h.StepSeconds(0.2f);
+    EXPECT_FALSE(whip->dragging);
+    Lift();
+    EXPECT_FALSE(guy.dead());
+    ClickedThenRemoved(*button);
+    Hold(at, 2);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "hit") << "without the button the same press strikes";
+}
 
 class FreezingHandTest : public AimedWeaponsTest {
 protected:
@@ -551,6 +672,25 @@ protected:
     Pushed* pushed = nullptr;
     std::vector<std::string> said;
 };
+
+// The hand is aimed by the finger through the aim controller, as the game builds it.
+TEST_F(FreezingHandTest, APressOnAButtonOverTheCharacterSpraysNothing) {
+    Build([&] {
+        auto* aim = hand->gameObject().AddComponent<AimController>();
+        aim->crosshair = crosshair;
+    });
+    h.Step();
+    const Vec2 at = OnScreen(BoneId::Chest);
+    Button* button = ButtonOver(at);
+    Hold(at, 3);
+    EXPECT_FALSE(spray->activeSelf());
+    Lift();
+    EXPECT_TRUE(said.empty());
+    ClickedThenRemoved(*button);
+    Hold(at, 3);
+    Lift();
+    EXPECT_EQ(said, std::vector<std::string>{"freeze Guy"}) << "without the button the same press freezes";
+}
 
 TEST_F(FreezingHandTest, AHoldOnOneCharacterFreezesItOnceALaterHoldShattersIt) {
     Aim(guy);

@@ -10,6 +10,12 @@
 #include "characters/IPickable.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectNode.h"
 #include "support/CharacterFixture.h"
 #include "support/TempContent.h"
 #include "ui/TutorialOnboarding.h"
@@ -182,6 +188,38 @@ TEST_F(DragTest, ATouchOnABoneGrabsItAndTheReleaseThrowsAndKills) {
     EXPECT_EQ(drag->draggingIndicator.get(), nullptr);
     EXPECT_FALSE(stickObject->activeSelf());  // retracted at once
     EXPECT_NE(world().Find("DragCharacterHit"), nullptr);
+}
+
+// A HUD button over the character takes the touch: nothing is grabbed, the stick stays in.
+TEST_F(DragTest, ATouchOnAButtonOverTheCharacterGrabsNothing) {
+    const Vec2 at = OnScreen(BoneId::Chest);
+    int clicks = 0;
+    GameObject* face = nullptr;
+    Build([&] {
+        h.Create("EventSystem")->AddComponent<EventSystem>();
+        GameObject* canvas = h.Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<GraphicRaycaster>();
+        face = h.Create("Button", &canvas->transform());
+        auto* rect = face->AddComponent<RectNode>();
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({0, 0});
+        rect->SetAnchoredPosition(at);
+        rect->SetSizeDelta({120, 120});
+        face->AddComponent<Image>();
+        face->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    });
+    h.Step();
+    Press(at);
+    EXPECT_EQ(drag->draggingIndicator.get(), nullptr);
+    EXPECT_FALSE(stick->_isDeployed);
+    Release();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(guy.dead());
+    face->SetActive(false);
+    h.Step();
+    Press(at);
+    EXPECT_EQ(drag->draggingIndicator.get(), guy.Bone(BoneId::Chest)) << "without the button the same touch grabs";
 }
 
 TEST_F(DragTest, TheGrabbedBodyFollowsTheFingerAboveIt) {
