@@ -39,6 +39,10 @@ HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     game.seconds = options.seconds;
     game.seed = options.seed;
     game.weapon = options.weapon;
+    game.ads = options.ads;
+    game.region = options.region;
+    game.consent = options.consent;
+    game.skipSplash = options.skipSplash;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     game.level = options.level;
@@ -70,6 +74,10 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
     game.heldDrag = options.heldDrag;
     game.seed = options.seed;
     game.weapon = options.weapon;
+    game.ads = options.ads;
+    game.region = options.region;
+    game.consent = options.consent;
+    game.skipSplash = options.skipSplash;
     game.dataDir = options.dataDir;
     game.contentDir = options.contentDir;
     game.level = options.level;

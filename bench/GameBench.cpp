@@ -17,7 +17,7 @@
 #include "characters/CharacterStates.h"
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
-#include "game/Scenes.h"
+#include "common/Scenes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Layers.h"

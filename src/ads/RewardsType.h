@@ -3,7 +3,8 @@
 
 #include "platform/core/EnumNames.h"
 
-// What a rewarded advertisement pays for. None also marks an interstitial that pays nothing.
+// What a rewarded ad pays for. None (-1) is both "no reward pending" and an interstitial that
+// carries no reward.
 enum class RewardsType : int32_t {
     None = -1,
     LevelCompletion = 0,

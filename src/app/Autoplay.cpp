@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/PlatformsMover.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedPointer.h"
@@ -14,7 +15,11 @@
 #include "platform/ragdoll/RagdollHandle.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/sdk/AdView.h"
+#include "platform/sdk/ConsentDialog.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectNode.h"
 #include "weapons/WeaponsManager.h"
 
 using engine::Vec2;
@@ -45,6 +50,7 @@ uint32_t Autoplay::Next() {
 }
 
 void Autoplay::BeforeFrame() {
+    if (WatchAd()) return;
     switch (phase_) {
         case Phase::Looking:
             if (playMenus_ && menus_.BeforeFrame()) break;
@@ -59,6 +65,53 @@ void Autoplay::BeforeFrame() {
             }
             break;
     }
+}
+
+// An ad on screen is watched: the finger lets go of what it held, waits, and taps the close
+// button a moment after it can be used.
+bool Autoplay::WatchAd() {
+    engine::Engine* engine = engine::Engine::TryCurrent();
+    if (const auto* dialog = engine ? engine->world().FindObjectOfType<engine::ConsentDialog>() : nullptr) {
+        AnswerConsent(*dialog);
+        return true;
+    }
+    const engine::AdView* view = engine ? engine->world().FindObjectOfType<engine::AdView>() : nullptr;
+    if (!view) return false;
+    if (phase_ == Phase::Dragging || phase_ == Phase::Holding) pointer_.Release();
+    phase_ = Phase::Settling;
+    frame_ = 0;
+    if (adTapWait_ > 0) {
+        --adTapWait_;
+        return true;
+    }
+    const engine::Button* close = view->closeButton();
+    if (!close || !close->IsInteractable()) {
+        adReaction_ = kAdReactionFrames;
+        return true;
+    }
+    if (adReaction_-- > 0) return true;  // a player takes a moment to see it
+    const auto* rect = close->GetComponent<engine::RectNode>();
+    if (!rect) return true;
+    const engine::UiRect r = rect->ScreenRect();
+    pointer_.Tap(r.center());
+    ++adCloses_;
+    adTapWait_ = kAdTapWait;
+    return true;
+}
+
+// The consent dialog gets a seeded answer, tapped like any button, after a moment's reading.
+void Autoplay::AnswerConsent(const engine::ConsentDialog& dialog) {
+    if (phase_ == Phase::Dragging || phase_ == Phase::Holding) pointer_.Release();
+    phase_ = Phase::Settling;
+    frame_ = 0;
+    if (adReaction_-- > 0 || adTapWait_-- > 0) return;
+    const engine::Button* button = Next() % 2 ? dialog.acceptButton() : dialog.declineButton();
+    const auto* rect = button ? button->GetComponent<engine::RectNode>() : nullptr;
+    if (!rect) return;
+    pointer_.Tap(rect->ScreenRect().center());
+    ++consentAnswers_;
+    adTapWait_ = kAdTapWait;
+    adReaction_ = kAdReactionFrames;
 }
 
 // The weapon in the player's hand, as the screen shows it.

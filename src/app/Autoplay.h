@@ -11,6 +11,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class ScriptedPointer;
+class ConsentDialog;
 class RagdollHandle;
 }  // namespace engine
 class CharacterStates;
@@ -41,6 +42,8 @@ public:
     static constexpr float kDragUp = 260;      // pixels the finger travels up
     static constexpr float kDragAside = 160;   // at most this far left or right
     static constexpr float kScreenMargin = 8;  // pixels: points closer to the edge are not used
+    static constexpr int kAdTapWait = 12;      // frames after tapping an ad's close button
+    static constexpr int kAdReactionFrames = 30;  // from the close button's turn to the tap
 
     // How a weapon is played.
     enum class Style { Drag, Whip, AimRelease, FreezeShatter };
@@ -53,10 +56,14 @@ public:
 
     int presses() const { return presses_; }
     const MenuPlay& menus() const { return menus_; }
+    int adCloses() const { return adCloses_; }  // taps on an ad's close button
+    int consentAnswers() const { return consentAnswers_; }
 
 private:
     enum class Phase { Looking, Holding, Dragging, Settling };
 
+    bool WatchAd();
+    void AnswerConsent(const engine::ConsentDialog& dialog);
     void Look();
     void Hold();
     void Drag();
@@ -85,5 +92,9 @@ private:
     bool dragAfterHold_ = false;
     engine::Vec2 from_, to_;
     int presses_ = 0;
+    int adCloses_ = 0;
+    int consentAnswers_ = 0;
+    int adTapWait_ = 0;
+    int adReaction_ = kAdReactionFrames;
     engine::Ref<WeaponsManager> weapons_;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/EnumNames.h"
+#include "platform/sdk/ConsentFlowSettings.h"
 
 namespace {
 
@@ -73,11 +74,24 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (arg == "--autoplay") {
             cl.autoplay = true;
+        } else if (arg == "--skip-splash") {
+            cl.skipSplash = true;
         } else if (arg == "--drag") {
             cl.heldDrag = true;
         } else if (arg == "--levels") {
             if (auto* v = value(); v && (!ParseInt(*v, cl.levels) || cl.levels < 1 || cl.levels > kMaxLevels))
                 cl.error = "--levels needs a whole number from 1 to " + std::to_string(kMaxLevels) + ", got '" + *v + "'";
+        } else if (arg == "--ads") {
+            if (auto* v = value()) {
+                cl.ads = *v;
+                if (cl.ads.empty() || cl.ads.starts_with("-")) cl.error = "--ads needs a profile name, got '" + *v + "'";
+            }
+        } else if (arg == "--region") {
+            if (auto* v = value(); v && (cl.region = *v, !engine::ConsentFlowSettings::ParseRegion(*v)))
+                cl.error = "--region needs gdpr, other or unknown, got '" + *v + "'";
+        } else if (arg == "--consent") {
+            if (auto* v = value(); v && (cl.consent = *v, *v != "accept" && *v != "decline"))
+                cl.error = "--consent needs accept or decline, got '" + *v + "'";
         } else if (arg == "--weapon") {
             if (auto* v = value()) {
                 cl.weapon = engine::EnumParse<WeaponType>(*v);
@@ -123,9 +137,11 @@ void CommandLine::CheckCombination(const std::vector<std::string>& given) {
 
 std::string CommandLine::Usage() {
     return "usage: ragrail [--autoplay | --drag] [--seed S] [--weapon NAME] [--level NAME] [--watch]\n"
+           "               [--ads PROFILE] [--region R] [--consent A] [--skip-splash]\n"
            "               [--data-dir DIR] [--content DIR] [window options]\n"
            "       ragrail --headless [--autoplay [--check-framing]] [--levels N] [--seed S] [--weapon NAME]\n"
-           "               [--level NAME] [--data-dir DIR] [--content DIR] [--seconds N]\n"
+           "               [--level NAME] [--ads PROFILE] [--region R] [--consent A] [--skip-splash]\n"
+           "               [--data-dir DIR] [--content DIR] [--seconds N]\n"
            "  Without --headless the game opens a window where a display is available (the mouse is\n"
            "  the finger) and otherwise plays itself headless for three levels.\n"
            "  --data-dir DIR  where saved progress and the analytics outbox live\n"
@@ -145,5 +161,13 @@ std::string CommandLine::Usage() {
            "  --level NAME    start at that level of the list (stored as the progress before the scene)\n"
            "  --watch         window: reload the level in play whenever its template file is saved\n"
            "  --content DIR   the content folder (default: the repository's content/)\n"
+           "  --ads PROFILE   how the simulated ad networks behave: fill (default), nofill, slow,\n"
+           "                  offline, noinit, showfail, early-close or flaky (seeded by --seed);\n"
+           "                  the numbers are in content/settings/ad_profiles.json\n"
+           "  --region R      where the ad network's consent flow places the player: gdpr (asks\n"
+           "                  with a consent dialog on a first start), other or unknown\n"
+           "                  (default: content/settings/consent.json)\n"
+           "  --consent A     answer the consent dialog beforehand: accept or decline\n"
+           "  --skip-splash   start in the gameplay scene (the splash's timed start-up is left out)\n"
            "  --help          this text\n";
 }

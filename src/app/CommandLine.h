@@ -28,6 +28,10 @@ struct CommandLine {
     std::optional<WeaponType> weapon;   // stored as the equipped weapon before the scene starts
     std::optional<LevelName> level;     // play starts at the first entry of the level list naming it
     bool watch = false;                 // window: reload the level in play when its file changes
+    std::string ads = "fill";           // the ad SDK simulators' fault profile (content/settings/ad_profiles.json)
+    std::string region;                 // the consent flow's region: gdpr, other, unknown ("" = settings file)
+    std::string consent;                // the consent dialog answered beforehand: accept, decline ("" = asked)
+    bool skipSplash = false;            // the gameplay scene at once, without the splash's start-up
 
     std::string error;  // empty when the options were good
 

@@ -133,6 +133,7 @@ int ContactSheet::Run(const Options& options, const Say& say) {
     game.dataDir = dataDir;
     game.contentDir = options.contentDir;
     game.level = wanted.front();
+    game.skipSplash = true;  // pictures of the levels, frame by frame from the first
     game.desktop.window.width = options.cellWidth * 2;
     game.desktop.window.height = options.cellHeight * 2;
     game.desktop.window.hidden = options.hidden;

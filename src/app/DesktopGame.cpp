@@ -16,7 +16,8 @@
 namespace {
 
 GameSession::Options SessionOptions(const DesktopGame::Options& options) {
-    return {options.seed, options.weapon, options.dataDir, options.contentDir, options.level};
+    return {options.seed,   options.weapon, options.dataDir, options.contentDir, options.level,
+            options.ads,    options.region, options.consent, options.skipSplash};
 }
 
 // What runs around the engine's frames: the scripted finger, if any, and the level lines.
@@ -84,6 +85,7 @@ int DesktopGame::Run(const Options& options, const Say& say) {
         code = engine::DesktopApp::Run(engine, desktop);
         if (code == 0 && !play.started()) code = session.badOption() ? 2 : 1;
         if (options.afterRun) options.afterRun(engine);
+        if (play.started()) GameSession::Quit(engine);
     }
     return code;
 }

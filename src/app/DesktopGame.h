@@ -26,6 +26,10 @@ public:
         bool heldDrag = false;  // a finger grabs a character and keeps the stick out (HeldDrag)
         uint32_t seed = 1;
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
+        std::string ads = "fill";          // the ad simulators' fault profile
+        std::string region;                // the consent flow's region ("" = settings file)
+        std::string consent;               // the consent dialog's answer beforehand ("" = asked)
+        bool skipSplash = false;           // the gameplay scene at once
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
         std::optional<LevelName> level;  // start at this level of the list

@@ -6,12 +6,15 @@
 #include <vector>
 #include <system_error>
 
+#include "ads/AdSpinner.h"
 #include "ads/AdsManager.h"
+#include "ads/AdsManagerAdmob.h"
+#include "ads/AdsStartUp.h"
 #include "app/LevelRequest.h"
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
+#include "common/Scenes.h"
 #include "game/LevelsData.h"
-#include "game/Scenes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Resources.h"
@@ -20,6 +23,7 @@
 #include "platform/content/TemplateData.h"
 #include "platform/content/TypeInfo.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ragdoll/RagdollContent.h"
 #include "platform/sdk/SdkSystem.h"
@@ -28,6 +32,7 @@
 #include "platform/store/PlayerStore.h"
 #include "platform/store/StoreOpener.h"
 #include "services/GAManager.h"
+#include "services/PluginsManager.h"
 #include "ui/UI_HudMain.h"
 #include "weapons/StretchyStick.h"
 #include "weapons/WeaponsManager.h"
@@ -79,6 +84,15 @@ GameSession::GameSession(const Options& options) : options_(options) {
         error_ = "--content " + options.contentDir->string() + " is not a folder";
         return;
     }
+    const std::filesystem::path root = options.contentDir ? *options.contentDir : engine::Resources::ContentRoot();
+    std::string profileError;
+    auto profile = engine::AdFaultProfile::Load(root / "settings" / engine::AdFaultProfile::kFileName, options.ads,
+                                                profileError);
+    if (!profile) {
+        error_ = "--ads " + options.ads + ": " + profileError;
+        return;
+    }
+    adProfile_ = *profile;
     previousRoot_ = engine::Resources::ContentRoot();
     if (options.contentDir) engine::Resources::SetContentRoot(*options.contentDir);
     ForgetRun();
@@ -104,15 +118,24 @@ bool GameSession::Start(engine::Engine& engine) {
     engine::GameAnalyticsSimulatorOptions analytics;
     analytics.remoteConfigFile = engine::Resources::ContentRoot() / "settings" / "remote_config.json";
     sdk.UseGameAnalyticsSimulator(analytics);
+    sdk.UseAdProfile(adProfile_, options_.seed);
+    if (auto* max = sdk.maxMediationSimulator()) max->SetConsentFlow(ConsentFlow());
     engine.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
     GAManager::Instance()->InitGA();
+    StartUpObject(engine);
     if (options_.weapon) UserPrefs::Instance->SetEquippedWeapon(*options_.weapon);
     if (!StoreStartLevel()) return false;
-    if (!engine::SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay))) {
-        error_ = "the gameplay scene did not load";
+    const Scenes first = options_.skipSplash ? Scenes::Gameplay : Scenes::Splash;
+    if (!engine::SceneManager::LoadSceneNow(static_cast<int>(first))) {
+        error_ = "the " + engine::EnumName(first) + " scene did not load";
         return false;
     }
-    if (options_.level) engine.world().CreateGameObject("LevelRequest")->AddComponent<LevelRequest>();
+    if (options_.level) {
+        // It waits through the splash for the gameplay scene's first screen.
+        engine::GameObject* request = engine.world().CreateGameObject("LevelRequest");
+        request->AddComponent<LevelRequest>();
+        engine.world().DontDestroyOnLoad(request);
+    }
     return true;
 }
 
@@ -146,8 +169,38 @@ bool GameSession::StoreStartLevel() {
     return true;
 }
 
+engine::ConsentFlowSettings GameSession::ConsentFlow() const {
+    engine::ConsentFlowSettings flow;
+    std::string error;
+    flow.region = options_.region.empty()
+                      ? engine::ConsentFlowSettings::DefaultRegion(
+                            engine::Resources::ContentRoot() / "settings" / engine::ConsentFlowSettings::kFileName, error)
+                      : engine::ConsentFlowSettings::ParseRegion(options_.region).value_or(flow.region);
+    if (!error.empty()) engine::Log::Error(error);
+    if (!options_.consent.empty()) flow.answer = options_.consent == "accept";
+    flow.storeFile = dataDir_ / engine::ConsentFlowSettings::kStoreFileName;
+    return flow;
+}
+
+// What the splash scene's start-up object does for the ad services: the managers, their waiting
+// overlay and the timed start.
+void GameSession::StartUpObject(engine::Engine& engine) {
+    engine::GameObject* startup = engine.world().CreateGameObject("StartUp");
+    startup->AddComponent<PluginsManager>();
+    AdsManager* ads = startup->AddComponent<AdsManager>();
+    startup->AddComponent<AdsManagerAdmob>();
+    ads->spinner = AdSpinner::Make(engine.world());
+    startup->AddComponent<AdsStartUp>();
+}
+
+void GameSession::Quit(engine::Engine& engine) {
+    for (engine::Component* component : engine.world().FindObjectsOfType<engine::Component>()) component->OnApplicationQuit();
+}
+
 void GameSession::ForgetRun() {
     EventManager::ClearAll();
+    AdsManager::ResetShared();
+    PluginsManager::ResetShared();
     UserPrefs::ResetInMemoryDefaults();
     StretchyStick::currentRope = RopeType::None;
     UI_HudMain::isFirstAdWatched = false;

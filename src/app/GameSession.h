@@ -6,6 +6,8 @@
 
 #include "common/WeaponType.h"
 #include "game/LevelName.h"
+#include "platform/sdk/AdFaultProfile.h"
+#include "platform/sdk/ConsentFlowSettings.h"
 
 namespace engine {
 class Engine;
@@ -27,6 +29,10 @@ public:
         std::optional<std::filesystem::path> dataDir;     // default: DataDirectory::Resolve
         std::optional<std::filesystem::path> contentDir;  // default: the content root as it is
         std::optional<LevelName> level;  // stored as the progress of its first list entry
+        std::string ads = "fill";  // the ad simulators' fault profile, by name
+        std::string region;        // the consent flow's region by name; "" = the settings file's
+        std::string consent;       // "accept" or "decline" beforehand; "" = the dialog asks
+        bool skipSplash = false;   // the gameplay scene at once, for tests that need it
     };
 
     // Checks the folders; when they are good, points Resources at the content, forgets what an
@@ -51,6 +57,10 @@ public:
     // has no group in it, or the level asked for is not in the level list.
     bool Start(engine::Engine& engine);
 
+    // The application's quit, told to every component before the engine goes (Firebase is
+    // disposed of there).
+    static void Quit(engine::Engine& engine);
+
     // Statics of the game and the platform that would otherwise carry over into the next run of
     // this process (tests run several).
     static void ForgetRun();
@@ -58,8 +68,11 @@ public:
 private:
     bool WeaponHasGroup(engine::Engine& engine);
     bool StoreStartLevel();
+    void StartUpObject(engine::Engine& engine);
+    engine::ConsentFlowSettings ConsentFlow() const;
 
     Options options_;
+    engine::AdFaultProfile adProfile_;
     std::string error_;
     std::filesystem::path dataDir_;
     std::filesystem::path previousRoot_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/AdsLedger.h"
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/LevelRecorder.h"
@@ -14,6 +15,7 @@
 #include "game/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/sdk/SdkSystem.h"
 #include "weapons/WeaponsManager.h"
 
 using engine::Engine;
@@ -50,6 +52,7 @@ public:
 
 private:
     bool Done() const;
+    void LeaveNowAndThen();
     bool Stuck();
     void ReportNewLevels();
     void JudgeFraming();
@@ -59,12 +62,16 @@ private:
     HeadlessGame::Result& result_;
     const Say& say_;
     LevelRecorder recorder_;
+    AdsLedger ledger_{engine_};
     StageFraming framing_;
     std::optional<Autoplay> autoplay_;
     int targetProgress_ = 0;
     size_t reported_ = 0;
     float lastProgressTime_ = 0;
+    float lastProgressRealTime_ = 0;
     int lastLevelNumber_ = 0;
+    int leftAtLevel_ = 0;
+    uint64_t backAtFrame_ = 0;
 };
 
 void Stepper::Loop() {
@@ -78,11 +85,35 @@ void Stepper::Loop() {
             result_.visitedSettings = autoplay_->menus().visitedSettings();
             result_.bought = autoplay_->menus().bought();
         }
+        LeaveNowAndThen();
         engine_.Tick(HeadlessGame::kFrameSeconds);
         recorder_.AfterFrame();
+        ledger_.AfterFrame();
         if (options_.checkFraming) JudgeFraming();
         ReportNewLevels();
-        if (Stuck()) return;
+        if (Stuck()) break;
+    }
+    if (!options_.autoplay) return;
+    if (autoplay_) ledger_.SetRewardedAsked(autoplay_->menus().rewardedAsked());
+    const AdsLedger::Figures figures = ledger_.Finish();
+    result_.ads = figures;
+    result_.adViolations = ledger_.violations();
+    say_(ledger_.Line(figures));
+}
+
+// The player leaves the game for a moment a few seconds into every fifth level (the window's focus
+// loss or minimise), so the pause and resume path runs headless too.
+void Stepper::LeaveNowAndThen() {
+    if (!options_.autoplay) return;
+    auto& sdk = engine_.GetSystem<engine::SdkSystem>();
+    const int level = recorder_.levelNumber();
+    if (recorder_.inLevel() && level % HeadlessGame::kLeaveEveryLevels == 0 && level != leftAtLevel_ &&
+        recorder_.SecondsInLevel() >= HeadlessGame::kLeaveAfterSeconds) {
+        leftAtLevel_ = level;
+        sdk.SetApplicationPaused(true);
+        backAtFrame_ = engine::Time::frameCount() + HeadlessGame::kAwayFrames;
+    } else if (sdk.applicationPaused() && engine::Time::frameCount() >= backAtFrame_) {
+        sdk.SetApplicationPaused(false);
     }
 }
 
@@ -95,11 +126,13 @@ void Stepper::ReportNewLevels() {
     if (recorder_.levelNumber() != lastLevelNumber_) {
         lastLevelNumber_ = recorder_.levelNumber();
         lastProgressTime_ = engine::Time::time();
+        lastProgressRealTime_ = engine::Time::unscaledTime();
     }
     for (; reported_ < recorder_.reports().size(); ++reported_) {
         result_.levels.push_back(recorder_.reports()[reported_]);
         say_(result_.levels.back().Line());
         lastProgressTime_ = engine::Time::time();
+        lastProgressRealTime_ = engine::Time::unscaledTime();
     }
 }
 
@@ -116,6 +149,14 @@ void Stepper::JudgeFraming() {
 bool Stepper::Stuck() {
     if (!options_.autoplay) return false;
     const float waited = engine::Time::time() - lastProgressTime_;
+    // Game time stands still under a full-screen ad: one that never closes is caught in real time.
+    const float waitedReal = engine::Time::unscaledTime() - lastProgressRealTime_;
+    if (waitedReal > 2 * options_.levelTimeout) {
+        result_.stuck = "stuck: the game stood still for " + Fixed(waitedReal) + " real s (time scale " +
+                        Fixed(engine::Time::timeScale()) + ")";
+        say_(result_.stuck);
+        return true;
+    }
     if (waited <= options_.levelTimeout) return false;
     result_.stuck = recorder_.inLevel()
                         ? "level " + std::to_string(recorder_.levelNumber()) + " stuck: not complete after " +
@@ -143,7 +184,8 @@ std::string Summary(const HeadlessGame::Result& r) {
 HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) {
     Result result;
     {
-        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.level});
+        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.level,
+                             options.ads, options.region, options.consent, options.skipSplash});
         if (!session.ok()) {
             say("ragrail: " + session.error());
             result.exitCode = 2;
@@ -159,7 +201,8 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
             } else {
                 Stepper stepper(engine, options, result, say);
                 stepper.Loop();
-                result.exitCode = result.stuck.empty() && result.framing.empty() ? 0 : 1;
+                GameSession::Quit(engine);
+                result.exitCode = result.stuck.empty() && result.framing.empty() && result.adViolations.empty() ? 0 : 1;
             }
             result.frames = engine::Time::frameCount();
             result.gameSeconds = engine::Time::time();

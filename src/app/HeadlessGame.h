@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsLedger.h"
 #include "app/LevelReport.h"
 #include "common/WeaponType.h"
 #include "game/LevelName.h"
@@ -19,6 +20,10 @@ public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
     // Game seconds a level (or the wait for the next one) may take before the run counts as stuck.
     static constexpr float kLevelTimeoutSeconds = 240;
+    // Autoplay leaves the game (the application paused) for a moment, 3 game s into every fifth level.
+    static constexpr int kLeaveEveryLevels = 5;
+    static constexpr float kLeaveAfterSeconds = 3;
+    static constexpr int kAwayFrames = 30;
 
     struct Options {
         bool autoplay = false;
@@ -26,6 +31,10 @@ public:
         float seconds = 4;                 // game seconds to run (without autoplay)
         uint32_t seed = 1;
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
+        std::string ads = "fill";          // the ad simulators' fault profile
+        std::string region;                // the consent flow's region ("" = settings file)
+        std::string consent;               // the consent dialog's answer beforehand ("" = asked)
+        bool skipSplash = false;           // the gameplay scene at once
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
         std::optional<LevelName> level;    // start at this level of the list
@@ -48,6 +57,8 @@ public:
         uint64_t frames = 0;
         float gameSeconds = 0;
         double wallSeconds = 0;
+        AdsLedger::Figures ads;                 // autoplay runs
+        std::vector<std::string> adViolations;  // what the ad checks found; the run fails on any
     };
 
     // Runs and tells each line (a level, the summary, a failure) to `say`.

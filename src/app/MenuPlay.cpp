@@ -89,11 +89,23 @@ bool MenuPlay::TapPanel() {
     else if (const auto* cash = OpenPanel<UI_CashPanel>(world)) at = Where(cash->closeButton.get());
     else if (const auto* offer = OpenPanel<UI_OTO>(world)) at = Where(offer->closeButton.get());
     else if (const auto* shop = OpenPanel<UI_Shop>(world)) at = ShopChoice(*shop);
-    else if (const auto* complete = OpenPanel<UI_LevelComplete>(world)) at = Where(complete->claimReward.get());
+    else if (const auto* complete = OpenPanel<UI_LevelComplete>(world)) at = ClaimChoice(*complete);
     else return false;
     if (at) Tap(*at);
     else settle_ = kSettleFrames;  // an answer is on its way (a claim closes its panel later)
     return true;
+}
+
+// Every third level the finger watches an ad for the multiplied reward, once per panel: should
+// no ad come, the panel stays and it takes the plain claim instead.
+std::optional<engine::Vec2> MenuPlay::ClaimChoice(const UI_LevelComplete& panel) {
+    if (UserPrefs::LevelsPlayed() % kRewardedEvery == 0 && askedOn_ != &panel)
+        if (const auto at = Where(panel.rAdClaim.get())) {
+            askedOn_ = &panel;
+            ++rewardedAsked_;
+            return at;
+        }
+    return Where(panel.claimReward.get());
 }
 
 // The chapter marked as the one in hand (its highlight is lit), else the close button.

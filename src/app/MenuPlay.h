@@ -11,6 +11,7 @@ class ScriptedPointer;
 class UI_ChapterSelection;
 class UI_HudMain;
 class UI_Shop;
+class UI_LevelComplete;
 
 // How the autoplay's finger gets through the menus, as a player would: it waits while the
 // HUD's level-complete sequence runs, taps the settings button once per run (at a stop after its first completed level) and
@@ -21,6 +22,7 @@ class UI_Shop;
 class MenuPlay {
 public:
     static constexpr int kSettleFrames = 20;  // after a tap, for the screen to answer it
+    static constexpr int kRewardedEvery = 3;  // levels between rewarded claims
 
     explicit MenuPlay(engine::ScriptedPointer& pointer) : pointer_(pointer) {}
 
@@ -31,11 +33,13 @@ public:
     bool visitedSettings() const { return visitedSettings_; }
     bool bought() const { return bought_; }
     int taps() const { return taps_; }
+    int rewardedAsked() const { return rewardedAsked_; }  // taps on a rewarded-ad button
 
 private:
     // The button's middle when it is on screen and can be tapped.
     static std::optional<engine::Vec2> Where(const engine::Button* button);
     bool TapPanel();
+    std::optional<engine::Vec2> ClaimChoice(const UI_LevelComplete& panel);
     static const engine::Button* ChapterToPick(const UI_ChapterSelection& panel);
     bool VisitSettings();
     bool VisitShop();
@@ -52,4 +56,6 @@ private:
     int startProgress_ = -1;  // the progress when the finger first looked
     int cheapestLocked_ = 0;  // the lowest price of a locked weapon the shop showed last
     int taps_ = 0;
+    int rewardedAsked_ = 0;
+    const void* askedOn_ = nullptr;  // the level-complete panel whose ad button was tapped
 };

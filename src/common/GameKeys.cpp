@@ -11,19 +11,20 @@
 #include "platform/content/JsonFile.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/store/EventOutbox.h"
 
 namespace {
 
 constexpr const char* kFile = "settings/game_keys.json";
 
-enum class Form { Hex16, Hex32, Hex40, AdMobUnit, WebAddress };
+enum class Form { Hex16, Hex32, Hex40, AdMobUnit, AdMobApp, DeviceId, WebAddress };
 
 struct Setting {
     const char* name;
     Form form;
 };
 
-constexpr std::array<Setting, 13> kSettings = {{
+constexpr std::array<Setting, 18> kSettings = {{
     {"Max_Playstore_BannerAdKey", Form::Hex16},
     {"Max_Playstore_InterstitialAdKey", Form::Hex16},
     {"Max_Playstore_RewardedAdKey", Form::Hex16},
@@ -36,6 +37,11 @@ constexpr std::array<Setting, 13> kSettings = {{
     {"GA_Playstore_GameKey", Form::Hex32},
     {"GA_Playstore_SecretKey", Form::Hex40},
     {"SOLARENGINE_APPKEY_ANDROID", Form::Hex16},
+    {"Admob_AppId", Form::AdMobApp},
+    {"Admob_TestDevice1", Form::DeviceId},
+    {"Admob_TestDevice2", Form::DeviceId},
+    {"Admob_TestDevice3", Form::DeviceId},
+    {"Admob_TestDevice4", Form::DeviceId},
     {"PrivacyPolicyLink", Form::WebAddress},
 }};
 
@@ -49,11 +55,17 @@ bool Digits(std::string_view text, size_t length) {
 }
 
 // "ca-app-pub-" and a 16-digit publisher id, a slash and a 10-digit unit number.
-bool AdMobUnit(const std::string& text) {
+bool AdMobId(const std::string& text, char separator) {
     constexpr std::string_view prefix = "ca-app-pub-";
-    if (text.size() != 38 || !text.starts_with(prefix) || text[27] != '/') return false;
+    if (text.size() != 38 || !text.starts_with(prefix) || text[27] != separator) return false;
     std::string_view view(text);
     return Digits(view.substr(prefix.size(), 16), 16) && Digits(view.substr(28), 10);
+}
+bool AdMobUnit(const std::string& text) { return AdMobId(text, '/'); }
+
+bool UpperHex(const std::string& text, size_t length) {
+    return text.size() == length &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 bool HasForm(const std::string& value, Form form) {
@@ -62,6 +74,8 @@ bool HasForm(const std::string& value, Form form) {
         case Form::Hex32: return LowerHex(value, 32);
         case Form::Hex40: return LowerHex(value, 40);
         case Form::AdMobUnit: return AdMobUnit(value);
+        case Form::AdMobApp: return AdMobId(value, '~');
+        case Form::DeviceId: return UpperHex(value, 32);
         case Form::WebAddress: return value.starts_with("https://") && value.size() > 8;
     }
     return false;
@@ -73,6 +87,8 @@ const char* FormText(Form form) {
         case Form::Hex32: return "32 lowercase hexadecimal digits";
         case Form::Hex40: return "40 lowercase hexadecimal digits";
         case Form::AdMobUnit: return "an AdMob unit id (ca-app-pub-, 16 digits, a slash, 10 digits)";
+        case Form::AdMobApp: return "an AdMob application id (ca-app-pub-, 16 digits, a tilde, 10 digits)";
+        case Form::DeviceId: return "32 uppercase hexadecimal digits";
         case Form::WebAddress: return "an https:// address";
     }
     return "";
@@ -120,6 +136,7 @@ struct Settings {
         else if (!it->is_string()) problem = std::string(s.name) + " is not text";
         else {
             values[s.name] = it->get<std::string>();
+            if (s.form != Form::WebAddress) engine::EventOutbox::AddSecret(values[s.name]);
             if (!HasForm(values[s.name], s.form)) problem = std::string(s.name) + " is not " + FormText(s.form);
         }
         if (!problem.empty()) problems += (problems.empty() ? "" : "; ") + problem;
@@ -158,6 +175,12 @@ const std::string& GameKeys::Admob_Playstore_AppOpenAdKey() { return Value("Admo
 const std::string& GameKeys::GA_Playstore_GameKey() { return Value("GA_Playstore_GameKey"); }
 const std::string& GameKeys::GA_Playstore_SecretKey() { return Value("GA_Playstore_SecretKey"); }
 const std::string& GameKeys::SOLARENGINE_APPKEY_ANDROID() { return Value("SOLARENGINE_APPKEY_ANDROID"); }
+const std::string& GameKeys::Admob_AppId() { return Value("Admob_AppId"); }
+
+std::vector<std::string> GameKeys::AdmobTestDeviceIds() {
+    return {"SIMULATOR", Value("Admob_TestDevice1"), Value("Admob_TestDevice2"), Value("Admob_TestDevice3"),
+            Value("Admob_TestDevice4")};
+}
 
 std::string GameKeys::GetAdKey(QZAdsType adType, bool isTest) {
     switch (adType) {

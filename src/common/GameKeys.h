@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "common/PublisherStoreType.h"
 #include "common/QZAdsType.h"
@@ -47,6 +48,9 @@ public:
     static const std::string& GA_Playstore_GameKey();             // 32 lowercase hex digits
     static const std::string& GA_Playstore_SecretKey();           // 40 lowercase hex digits
     static const std::string& SOLARENGINE_APPKEY_ANDROID();       // 16 lowercase hex digits
+    static const std::string& Admob_AppId();                      // publisher id, a tilde, 10 digits
+    // AdMob's test devices: "SIMULATOR" and the four device ids (32 uppercase hex digits each).
+    static std::vector<std::string> AdmobTestDeviceIds();
 
     // Reads the settings file again at the next lookup (tests, tools).
     static void Reload();

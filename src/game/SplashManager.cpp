@@ -1,6 +1,8 @@
 #include "game/SplashManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "services/PluginsManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
@@ -9,6 +11,12 @@
 void SplashManager::Awake() {
     if (!Instance) Instance = this;
     else engine::Destroy(&gameObject());
+    if (Instance == this) {
+        engine::Ref<SplashManager> self(this);
+        PluginsManager::startSplashBar = [self] {
+            if (self) self->LoadGame();
+        };
+    }
     engine::Application::SetTargetFrameRate(kFrameRate);
 }
 

@@ -19,10 +19,10 @@ class AdsManagerTest : public ::testing::Test {
 protected:
     AdsManagerTest() {
         GameKeys::Reload();
-        MaxMediationSimulatorOptions options;
-        options.initializeSeconds = 0.5;
-        options.interstitialLoadSeconds = 1.0;
-        max = &Sdk().UseMaxMediationSimulator(options);
+        AdFaultProfile profile;
+        profile.initSeconds = 0.5;
+        profile.loadSeconds = 1.0;
+        max = &Sdk().UseMaxMediationSimulator(profile);
         ads = h.Create("Startup")->AddComponent<AdsManager>();
     }
 

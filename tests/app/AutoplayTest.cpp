@@ -188,6 +188,7 @@ TEST(Autoplay, ALevelThatDoesNotCompleteInTimeStopsTheRunAsStuck) {
     options.autoplay = true;
     options.dataDir = dir.Path();
     options.levelTimeout = 1;  // no level is cleared in a game second
+    options.skipSplash = true;  // the splash's 7.5 s would count as no level in play
     std::vector<std::string> lines;
     const HeadlessGame::Result result = HeadlessGame::Play(options, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(result.exitCode, 1);

@@ -34,6 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineBadOptions,
                                            BadCase{{"--headless", "--weapon", "None"}, "--weapon needs one of"},
                                            BadCase{{"--headless", "--weapon"}, "--weapon needs a value"},
                                            BadCase{{"--headless", "--content"}, "--content needs a value"},
+                                           BadCase{{"--headless", "--ads"}, "--ads needs a value"},
+                                           BadCase{{"--ads", "--autoplay"}, "--ads needs a profile name, got '--autoplay'"},
+                                           BadCase{{"--region", "eu"}, "--region needs gdpr, other or unknown, got 'eu'"},
+                                           BadCase{{"--consent", "yes"}, "--consent needs accept or decline, got 'yes'"},
                                            BadCase{{"--autoplay", "--levels", "2"}, "--levels needs --headless"},
                                            BadCase{{"--seconds", "3"}, "--seconds needs --headless"},
                                            BadCase{{"--headless", "--drag"}, "--drag is for the window"},
@@ -106,8 +110,21 @@ TEST(CommandLine, HeadlessDefaultsPlayThreeLevelsWithTheStoredWeapon) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--data-dir", "--seconds", "--seed", "--headless", "--autoplay", "--levels", "--weapon",
-                               "--content", "--drag", "--help", "--level", "--check-framing", "--watch"})
+                               "--content", "--drag", "--help", "--level", "--check-framing", "--watch", "--ads",
+                               "--region", "--consent", "--skip-splash"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, AdAndConsentOptionsAreRead) {
+    const CommandLine cl =
+        CommandLine::Parse({"--headless", "--autoplay", "--ads", "flaky", "--region", "gdpr", "--consent", "decline"});
+    ASSERT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.ads, "flaky");
+    EXPECT_EQ(cl.region, "gdpr");
+    EXPECT_EQ(cl.consent, "decline");
+    const CommandLine plain = CommandLine::Parse({"--headless"});
+    EXPECT_EQ(plain.ads, "fill");
+    EXPECT_TRUE(plain.region.empty() && plain.consent.empty()) << "the settings file and the dialog decide";
 }
 
 }  // namespace

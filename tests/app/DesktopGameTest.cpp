@@ -88,6 +88,7 @@ Shot RunGame(bool heldDrag, int frames) {
         if (frame == 1) CloseChapters(engine);
     };
     options.desktop.installAudio = false;
+    options.skipSplash = true;  // the pictures are of the level
     Shot shot;
     options.afterRun = [&shot](engine::Engine& engine) {
         if (const auto sky = engine::RenderSettings::skybox()) shot.haveSky = true, shot.sky = sky->color;
@@ -245,6 +246,7 @@ WeaponShot RunWeapon(WeaponType weapon, const Moment& moment, const Look& look, 
     options.weapon = weapon;
     options.dataDir = dir.Path() / "data";
     options.desktop.installAudio = false;
+    options.skipSplash = true;  // the pictures are of the level
     WeaponShot shot;
     options.beforeFrame = [&](engine::Engine& engine, int) {
         if (shot.reached || !moment(engine)) return;

@@ -100,6 +100,7 @@ StatueLook RunStatue(const StatueRun& run) {
     options.weapon = WeaponType::FreezingHand;
     options.dataDir = dir.Path() / "data";
     options.desktop.installAudio = false;
+    options.skipSplash = true;  // the frames count from the level's start
     StatueLook look;
     engine::Ref<CharacterStates> statue;
     options.beforeFrame = [&](engine::Engine&, int frame) {

@@ -60,7 +60,12 @@ protected:
 };
 
 TEST_F(LevelWatcherTest, ASavedTemplateReplacesTheLevelAndABrokenOneWaitsForTheFix) {
-    GameSession session({1, std::nullopt, dir_.Path() / "data", content(), LevelName::Level1});
+    GameSession::Options options;
+    options.dataDir = dir_.Path() / "data";
+    options.contentDir = content();
+    options.level = LevelName::Level1;
+    options.skipSplash = true;  // the level at once
+    GameSession session(options);
     ASSERT_TRUE(session.ok()) << session.error();
     engine::Engine engine;
     ASSERT_TRUE(session.Start(engine)) << session.error();

@@ -128,6 +128,7 @@ Look RunLook(const LookRun& run) {
     fs::create_directories(*options.dataDir);
     engine::StoreOpener::Open(*options.dataDir)->SetInt("isShopTutDone", 1);
     options.desktop.installAudio = false;
+    options.skipSplash = true;  // the frames count from the level's start
     Look look;
     struct Seen {
         std::vector<Vec3> part;

@@ -10,7 +10,7 @@
 #include "audio/SoundsData.h"
 #include "audio/VibrationManager.h"
 #include "common/UserPrefs.h"
-#include "game/Scenes.h"
+#include "common/Scenes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"

@@ -6,7 +6,7 @@
 #include "game/GameManager.h"
 #include "ui/UI_ChapterSelection.h"
 #include "game/LevelsData.h"
-#include "game/Scenes.h"
+#include "common/Scenes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneManager.h"

@@ -4,7 +4,7 @@
 
 #include "support/GameFlowFixture.h"
 #include "game/GameManager.h"
-#include "game/Scenes.h"
+#include "common/Scenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/content/SceneManager.h"

@@ -8,7 +8,7 @@
 #include "game/LevelsData.h"
 #include "game/PathAction.h"
 #include "game/PlatformsMover.h"
-#include "game/Scenes.h"
+#include "common/Scenes.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"
 #include "platform/render/Camera.h"

@@ -20,6 +20,7 @@
 #include "platform/desktop/ScreenPulseHapticBackend.h"
 #include "platform/haptics/HapticsSystem.h"
 #include "platform/input/InputSystem.h"
+#include "platform/sdk/SdkSystem.h"
 
 namespace engine {
 
@@ -124,9 +125,19 @@ private:
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 window_->ApplyScreenSize();
+            if (event.type == SDL_WINDOWEVENT) WindowState(event.window.event);
             if (SdlPointerBackend* pointer = LivePointer())
                 pointer->Handle(event, window_->windowSize(), window_->drawableSize());
         }
+    }
+
+    // Losing the focus or being minimised is the application going to the background, as on a
+    // phone; getting it back is its return.
+    void WindowState(Uint8 change) {
+        auto& sdk = engine_.GetSystem<SdkSystem>();
+        if (change == SDL_WINDOWEVENT_FOCUS_LOST || change == SDL_WINDOWEVENT_MINIMIZED) sdk.SetApplicationPaused(true);
+        else if (change == SDL_WINDOWEVENT_FOCUS_GAINED || change == SDL_WINDOWEVENT_RESTORED)
+            sdk.SetApplicationPaused(false);
     }
 
     // Without vsync, a game that asked for a frame rate gets it by waiting out the frame.

@@ -1,12 +1,14 @@
 #include "platform/sdk/SdkSystem.h"
 
 #include "platform/core/Time.h"
+#include "platform/sdk/NetworkStatus.h"
 #include "platform/store/MemoryOutbox.h"
 
 namespace engine {
 
-SdkSystem::SdkSystem(Engine&)
-    : dispatcher_([] { return static_cast<double>(Time::unscaledTime()); }),
+SdkSystem::SdkSystem(Engine& engine)
+    : engine_(engine),
+      dispatcher_([] { return static_cast<double>(Time::unscaledTime()); }),
       outbox_(std::make_shared<MemoryOutbox>()) {}
 
 SdkSystem::~SdkSystem() = default;
@@ -16,6 +18,8 @@ void SdkSystem::SetOutbox(std::shared_ptr<EventOutbox> outbox) {
     if (gameAnalyticsSimulator_) gameAnalyticsSimulator_->SetOutbox(outbox_);
     if (firebaseSimulator_) firebaseSimulator_->SetOutbox(outbox_);
     if (maxMediationSimulator_) maxMediationSimulator_->SetOutbox(outbox_);
+    if (adMobSimulator_) adMobSimulator_->SetOutbox(outbox_);
+    if (solarEngineSimulator_) solarEngineSimulator_->SetOutbox(outbox_);
 }
 
 void SdkSystem::SetGameAnalytics(std::unique_ptr<GameAnalyticsClient> client) {
@@ -44,8 +48,53 @@ FirebaseClient& SdkSystem::firebase() {
 }
 
 MaxMediationClient& SdkSystem::maxMediation() {
-    if (!maxMediation_) UseMaxMediationSimulator({});
+    if (!maxMediation_) UseMaxMediationSimulator(adProfile_, adSeed_);
     return *maxMediation_;
+}
+
+AdMobClient& SdkSystem::adMob() {
+    if (!adMob_) UseAdMobSimulator(adProfile_, adSeed_);
+    return *adMob_;
+}
+
+SolarEngineClient& SdkSystem::solarEngine() {
+    if (!solarEngine_) UseSolarEngineSimulator(adProfile_);
+    return *solarEngine_;
+}
+
+AdMobSimulator& SdkSystem::UseAdMobSimulator(const AdFaultProfile& profile, uint32_t seed) {
+    auto simulator = std::make_unique<AdMobSimulator>(dispatcher_, outbox_, profile, seed);
+    adMobSimulator_ = simulator.get();
+    adMob_ = std::move(simulator);
+    return *adMobSimulator_;
+}
+
+SolarEngineSimulator& SdkSystem::UseSolarEngineSimulator(const AdFaultProfile& profile) {
+    auto simulator = std::make_unique<SolarEngineSimulator>(dispatcher_, outbox_, profile);
+    solarEngineSimulator_ = simulator.get();
+    solarEngine_ = std::move(simulator);
+    return *solarEngineSimulator_;
+}
+
+void SdkSystem::UseAdProfile(const AdFaultProfile& profile, uint32_t seed) {
+    adProfile_ = profile;
+    adSeed_ = seed;
+    UseMaxMediationSimulator(profile, seed);
+    UseAdMobSimulator(profile, seed);
+    UseSolarEngineSimulator(profile);
+    FirebaseSimulatorOptions firebase;
+    firebase.dependencyStatus = EnumParse<FirebaseDependencyStatus>(profile.firebaseDependencies)
+                                    .value_or(FirebaseDependencyStatus::UnavailableOther);
+    UseFirebaseSimulator(firebase);
+    NetworkStatus::Of(engine_).SetInternetReachability(profile.networkReachable
+                                                          ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                          : NetworkReachability::NotReachable);
+}
+
+void SdkSystem::SetApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (maxMediationSimulator_) maxMediationSimulator_->SimulateApplicationPause(paused);
 }
 
 GameAnalyticsSimulator& SdkSystem::UseGameAnalyticsSimulator(GameAnalyticsSimulatorOptions options) {
@@ -62,8 +111,8 @@ FirebaseSimulator& SdkSystem::UseFirebaseSimulator(FirebaseSimulatorOptions opti
     return *firebaseSimulator_;
 }
 
-MaxMediationSimulator& SdkSystem::UseMaxMediationSimulator(MaxMediationSimulatorOptions options) {
-    auto simulator = std::make_unique<MaxMediationSimulator>(dispatcher_, outbox_, options);
+MaxMediationSimulator& SdkSystem::UseMaxMediationSimulator(const AdFaultProfile& profile, uint32_t seed) {
+    auto simulator = std::make_unique<MaxMediationSimulator>(dispatcher_, outbox_, profile, seed);
     maxMediationSimulator_ = simulator.get();
     maxMediation_ = std::move(simulator);
     return *maxMediationSimulator_;

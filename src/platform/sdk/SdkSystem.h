@@ -2,6 +2,9 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/AdFaultProfile.h"
+#include "platform/sdk/AdMobClient.h"
+#include "platform/sdk/AdMobSimulator.h"
 #include "platform/sdk/FirebaseClient.h"
 #include "platform/sdk/FirebaseSimulator.h"
 #include "platform/sdk/GameAnalyticsClient.h"
@@ -9,6 +12,8 @@
 #include "platform/sdk/MainThreadDispatcher.h"
 #include "platform/sdk/MaxMediationClient.h"
 #include "platform/sdk/MaxMediationSimulator.h"
+#include "platform/sdk/SolarEngineClient.h"
+#include "platform/sdk/SolarEngineSimulator.h"
 
 namespace engine {
 
@@ -31,11 +36,30 @@ public:
     GameAnalyticsClient& gameAnalytics();
     FirebaseClient& firebase();
     MaxMediationClient& maxMediation();
+    AdMobClient& adMob();
+    SolarEngineClient& solarEngine();
+
+    // The ad SDKs' simulators (MAX, AdMob, SolarEngine) and Firebase's start-up made afresh on
+    // this profile, flaky choices seeded by `seed`; the platform's network reachability follows the
+    // profile. Later simulators made on first use take it too.
+    void UseAdProfile(const AdFaultProfile& profile, uint32_t seed);
+    const AdFaultProfile& adProfile() const { return adProfile_; }
+    // The simulators as made here, or null when another client was set.
+    MaxMediationSimulator* maxMediationSimulator() const { return maxMediationSimulator_; }
+    AdMobSimulator* adMobSimulator() const { return adMobSimulator_; }
+    SolarEngineSimulator* solarEngineSimulator() const { return solarEngineSimulator_; }
+
+    // The application went to the background (true) or came back: window focus or minimise, or a
+    // test. The mediation SDK reports it to the game at the next frame.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
 
     // Replaces the client with a fresh simulator on these options, writing to the current outbox.
     GameAnalyticsSimulator& UseGameAnalyticsSimulator(GameAnalyticsSimulatorOptions options);
     FirebaseSimulator& UseFirebaseSimulator(FirebaseSimulatorOptions options);
-    MaxMediationSimulator& UseMaxMediationSimulator(MaxMediationSimulatorOptions options);
+    MaxMediationSimulator& UseMaxMediationSimulator(const AdFaultProfile& profile, uint32_t seed = 1);
+    AdMobSimulator& UseAdMobSimulator(const AdFaultProfile& profile, uint32_t seed = 1);
+    SolarEngineSimulator& UseSolarEngineSimulator(const AdFaultProfile& profile);
     // Replaces the client with another implementation (a real binding); null means a default simulator.
     void SetGameAnalytics(std::unique_ptr<GameAnalyticsClient> client);
     void SetFirebase(std::unique_ptr<FirebaseClient> client);
@@ -44,14 +68,22 @@ public:
     void PollInput() override { dispatcher_.Pump(); }
 
 private:
+    Engine& engine_;
     MainThreadDispatcher dispatcher_;  // first: outlives the clients whose work it holds
     std::shared_ptr<EventOutbox> outbox_;
     std::unique_ptr<GameAnalyticsClient> gameAnalytics_;
     std::unique_ptr<FirebaseClient> firebase_;
     std::unique_ptr<MaxMediationClient> maxMediation_;
+    std::unique_ptr<AdMobClient> adMob_;
+    std::unique_ptr<SolarEngineClient> solarEngine_;
+    AdFaultProfile adProfile_;
+    uint32_t adSeed_ = 1;
+    bool paused_ = false;
     GameAnalyticsSimulator* gameAnalyticsSimulator_ = nullptr;  // gameAnalytics_ when this system made it
     FirebaseSimulator* firebaseSimulator_ = nullptr;
     MaxMediationSimulator* maxMediationSimulator_ = nullptr;
+    AdMobSimulator* adMobSimulator_ = nullptr;
+    SolarEngineSimulator* solarEngineSimulator_ = nullptr;
 };
 
 }  // namespace engine

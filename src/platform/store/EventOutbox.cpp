@@ -44,8 +44,30 @@ void EventOutbox::Append(std::string_view client, std::string_view kind, std::st
     Append(OutboxRecord{0, {}, std::string(client), std::string(kind), std::string(name), std::string(parametersJson)});
 }
 
+void EventOutbox::AddSecret(std::string secret) {
+    // Short values would blank out ordinary words and numbers.
+    if (secret.size() < kShortestSecret) return;
+    for (const std::string& known : Secrets())
+        if (known == secret) return;
+    Secrets().push_back(std::move(secret));
+}
+
+std::vector<std::string>& EventOutbox::Secrets() {
+    static std::vector<std::string> secrets;
+    return secrets;
+}
+
+std::string EventOutbox::Redacted(std::string text) {
+    for (const std::string& secret : Secrets())
+        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+            text.replace(at, secret.size(), kRedacted);
+    return text;
+}
+
 void EventOutbox::Append(OutboxRecord record) {
     if (record.time.empty()) record.time = WallClockStamp();
+    record.name = Redacted(std::move(record.name));
+    record.parameters = Redacted(std::move(record.parameters));
     Write(record);
 }
 

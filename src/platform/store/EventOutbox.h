@@ -44,12 +44,22 @@ public:
 
     static std::string WallClockStamp();  // now, in the form of OutboxRecord::time
 
+    // Keys and unit ids: whatever a record would carry of them is written as kRedacted, so the
+    // outbox shows what would have been sent without the build's secrets. For the whole process.
+    static constexpr const char* kRedacted = "[redacted]";
+    static constexpr size_t kShortestSecret = 8;  // shorter values are not taken
+    static void AddSecret(std::string secret);
+    static std::string Redacted(std::string text);
+
 protected:
     EventOutbox() = default;
     EventOutbox(const EventOutbox&) = default;
     EventOutbox& operator=(const EventOutbox&) = default;
 
     virtual void Write(OutboxRecord& record) = 0;  // gives the id and keeps the record
+
+private:
+    static std::vector<std::string>& Secrets();
 };
 
 }  // namespace engine

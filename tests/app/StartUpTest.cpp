@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/HeadlessGame.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/store/EventOutbox.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Game seconds from the start until the gameplay scene is the active one, for one run through the
+// splash with this ad profile.
+float GameplayArrives(const std::filesystem::path& dir, const std::string& ads) {
+    GameSession::Options options;
+    options.dataDir = dir;
+    options.ads = ads;
+    GameSession session(options);
+    EXPECT_TRUE(session.ok()) << session.error();
+    engine::Engine engine;
+    EXPECT_TRUE(session.Start(engine)) << session.error();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Splash");
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        engine.Tick(HeadlessGame::kFrameSeconds);
+        if (engine::SceneManager::GetActiveScene().name == "Gameplay") return engine::Time::time();
+    }
+    return -1;
+}
+
+TEST(StartUp, TheGameplaySceneComesSevenAndAHalfSecondsAfterTheConsentOutcome) {
+    struct Case {
+        const char* ads;
+        float consentAt;  // when the start-up chain begins: the SDK's report, or at once without network
+    };
+    for (const Case& c : {Case{"fill", 1.0f}, Case{"offline", 0.0f}, Case{"noinit", 10.0f}}) {
+        TempDir dir;
+        engine::LogCapture log;
+        const float arrived = GameplayArrives(dir.Path(), c.ads);
+        EXPECT_NEAR(arrived, c.consentAt + 7.5f, 0.1f) << c.ads;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                            "QZ >> the mediation SDK did not report its start-up in 10 s; going on without it"),
+                  std::string(c.ads) == "noinit" ? 1 : 0)
+            << c.ads;
+    }
+}
+
+// Each launch's start-up calls as the outbox keeps them, in order, for the clients of the start-up.
+std::vector<std::vector<std::string>> Launches(const std::filesystem::path& dir) {
+    std::vector<std::vector<std::string>> launches;
+    for (const engine::OutboxRecord& r : engine::EventOutbox::Open(dir)->ReadAll()) {
+        if (r.client == "MAX" && r.kind == "init" && r.name == "requested") launches.emplace_back();
+        if (launches.empty()) continue;
+        const bool startUp = (r.client == "MAX" && (r.kind == "init" || r.kind == "consent")) ||
+                             (r.client == "Firebase" && r.kind != "event") || (r.client == "AdMob" && r.kind == "init") ||
+                             (r.client == "SolarEngine" && r.kind != "ad_impression");
+        if (startUp) launches.back().push_back(r.client + " " + r.kind + " " + r.name);
+    }
+    return launches;
+}
+
+TEST(StartUp, AFirstAndASecondLaunchInOneDataDirectory) {
+    TempDir dir;
+    for (int launch = 0; launch < 2; ++launch) {
+        HeadlessGame::Options options;
+        options.autoplay = true;
+        options.levels = 1;
+        options.dataDir = dir.Path();
+        ASSERT_EQ(HeadlessGame::Play(options, [](const std::string&) {}).exitCode, 0);
+    }
+    const auto launches = Launches(dir.Path());
+    ASSERT_EQ(launches.size(), 2u);
+    for (const auto& calls : launches) {
+        auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+        const auto end = static_cast<std::ptrdiff_t>(calls.size());
+        ASSERT_LT(at("MAX init complete"), end);
+        EXPECT_LT(at("MAX init requested"), at("MAX init complete"));
+        EXPECT_LT(at("MAX init complete"), at("MAX consent has_user_consent"));
+        EXPECT_LT(at("MAX consent has_user_consent"), at("Firebase dependencies check"));
+        EXPECT_LT(at("Firebase dependencies check"), at("AdMob init requested"));
+        EXPECT_LT(at("AdMob init requested"), at("SolarEngine init requested"));
+        EXPECT_LT(at("SolarEngine init requested"), end);
+    }
+    auto count = [](const std::vector<std::string>& calls, const std::string& call) {
+        return std::count(calls.begin(), calls.end(), call);
+    };
+    EXPECT_EQ(count(launches[0], "SolarEngine custom firstOpen"), 1);
+    EXPECT_EQ(count(launches[0], "SolarEngine first_event firstAppOpen"), 1);
+    EXPECT_EQ(count(launches[1], "SolarEngine custom firstOpen"), 0) << "not the first launch any more";
+    EXPECT_EQ(count(launches[1], "SolarEngine first_event firstAppOpen"), 0);
+}
+
+}  // namespace
