@@ -156,11 +156,25 @@ TEST_F(SequenceTest, AfterALevelThatTakesProgressAboveOneTheWeaponsButtonShows) 
 TEST_F(SequenceTest, WhenAnAdIsDueTheServiceIsAskedForTheNextLevelsInterstitial) {
     Load(0);
     UserPrefs::adAfterTimeNewUser = 0;  // remote configuration may say so
-    h.Create("Ads")->AddComponent<AdsManager>();
-    LogCapture log;
+    StartAds();
+    max->interstitialReady = true;
     Run(2.3f);
     EXPECT_TRUE(UI_HudMain::isFirstAdWatched);
-    EXPECT_TRUE(log.Contains("(NextLevel)")) << "the ad service was asked with the placement";
+    EXPECT_TRUE(SentInOrder("MAX:iAd:Placement:NextLevel", "MAX:iAd:Shown")) << "the ad service was asked with the placement";
+    EXPECT_EQ(max->Count("show iAd"), 1);
+    EXPECT_EQ(UserPrefs::LevelsPlayed(), 0) << "the next level waits for the ad";
+    CloseInterstitial();
+    h.Step(3);
+    EXPECT_EQ(UserPrefs::LevelsPlayed(), 1) << "the ad's closing moves the level on";
+}
+
+TEST_F(SequenceTest, WhenAnAdIsDueAndNoneIsReadyTheNextLevelComesAtOnce) {
+    Load(0);
+    UserPrefs::adAfterTimeNewUser = 0;
+    StartAds();
+    Run(2.3f);
+    EXPECT_TRUE(SentInOrder("MAX:iAd:Placement:NextLevel", "MAX:iAd:NotLoaded"));
+    EXPECT_EQ(max->Count("show iAd"), 0);
     EXPECT_EQ(UserPrefs::LevelsPlayed(), 1) << "with no ad ready the service runs the callback at once";
 }
 
@@ -216,12 +230,16 @@ TEST_F(HudTest, RetryUnder30SecondsAfterAnAdReloadsAtOnceWithoutOne) {
 TEST_F(HudTest, RetryWhenAnAdIsDueAsksForTheRetryInterstitial) {
     Load(0);
     UserPrefs::adAfterTimeNewUser = 0;
-    h.Create("Ads")->AddComponent<AdsManager>();
+    StartAds();
+    max->interstitialReady = true;
     h.Step();
     const Level* before = GameManager::Instance->currentLvl.get();
-    LogCapture log;
     Tap(*hud->retryBtn);
-    EXPECT_TRUE(log.Contains("(RetryLevel)"));
+    EXPECT_TRUE(SentInOrder("MAX:iAd:Placement:RetryLevel", "MAX:iAd:Shown"));
+    EXPECT_EQ(max->Count("show iAd"), 1);
+    EXPECT_EQ(GameManager::Instance->currentLvl.get(), before) << "the level waits for the ad";
+    CloseInterstitial();
+    h.Step(3);
     EXPECT_NE(GameManager::Instance->currentLvl.get(), before) << "reloaded through the ad's callback";
     EXPECT_FALSE(UI_HudMain::isFirstAdWatched) << "a retry does not count as the first level-end ad";
 }
@@ -230,7 +248,7 @@ TEST_F(HudTest, RetryWhenAnAdIsDueAsksForTheRetryInterstitial) {
 
 struct CountCase {
     int every, interstitialNum, progress;
-    bool adAsked;
+    int adsAsked;  // of the two level ends
     int numAfter;
 };
 
@@ -239,13 +257,14 @@ class CountRuleTest : public MenuSceneTest, public ::testing::WithParamInterface
 TEST_P(CountRuleTest, AnAdEveryNthLevelAndASettingBelowOneCountsAsOne) {
     const CountCase& c = GetParam();
     Load(c.progress);
-    h.Create("Ads")->AddComponent<AdsManager>();
+    StartAds();
     UserPrefs::interstitialAdAfterLvl = c.every;
     AdsManager::currentInterstitialNum = c.interstitialNum;
     LogCapture log;
     hud->ShowAdAfterLvlComplete();
     hud->ShowAdAfterLvlComplete();
-    EXPECT_EQ(log.Contains("(NextLevel)"), c.adAsked);
+    const auto sent = Sent("design");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "design MAX:iAd:Placement:NextLevel"), c.adsAsked);
     EXPECT_EQ(UserPrefs::LevelsPlayed(), c.progress + 2) << "the level moves on either way";
     EXPECT_EQ(AdsManager::currentInterstitialNum, c.numAfter);
     const auto warnings = log.Lines(LogLevel::Warning);
@@ -255,8 +274,8 @@ TEST_P(CountRuleTest, AnAdEveryNthLevelAndASettingBelowOneCountsAsOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountRuleTest,
-                         ::testing::Values(CountCase{3, 1, 0, false, 1}, CountCase{3, 3, 5, true, 5},
-                                           CountCase{0, 1, 5, true, 3}, CountCase{-2, 7, 5, true, 9}));
+                         ::testing::Values(CountCase{3, 1, 0, 0, 1}, CountCase{3, 3, 5, 1, 5},
+                                           CountCase{0, 1, 5, 2, 3}, CountCase{-2, 7, 5, 2, 9}));
 
 TEST_F(HudTest, APanelStillCountsAsOpenAQuarterSecondAfterItCloses) {
     Load(0);

@@ -1,14 +1,19 @@
 #pragma once
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/GameFlowFixture.h"
+#include "ads/AdsManager.h"
+#include "ads/FakeMaxMediation.h"
 #include "game/GameManager.h"
 #include "common/Scenes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/content/SceneManager.h"
 #include "platform/input/ScriptedPointer.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
@@ -23,6 +28,8 @@
 class MenuSceneTest : public GameFlowTest {
 protected:
     static constexpr float kFrame = engine::test::FrameHarness::kFrame;
+
+    ~MenuSceneTest() override { AdsManager::ResetShared(); }
 
     void Load(int progress = 0) {
         Prefs();
@@ -66,6 +73,30 @@ protected:
             if (!panel->gameObject().IsDestroyPending()) return panel;
         return nullptr;
     }
+    // The ad service over a mediation SDK the test answers for, its start-up complete, as the
+    // splash leaves it for the gameplay scene.
+    AdsManager* StartAds() {
+        auto fake = std::make_unique<engine::test::FakeMaxMediation>();
+        max = fake.get();
+        h.engine().GetSystem<engine::SdkSystem>().SetMaxMediation(std::move(fake));
+        AdsManager* ads = h.Create("Ads")->AddComponent<AdsManager>();
+        h.Step();
+        ads->HandleInitCompleteAction();
+        return ads;
+    }
+    // Whether the game's own design event `first` went out, and `then` after it.
+    bool SentInOrder(const std::string& first, const std::string& then) {
+        const auto sent = Sent("design");
+        const auto a = std::find(sent.begin(), sent.end(), "design " + first);
+        return a != sent.end() && std::find(a, sent.end(), "design " + then) != sent.end();
+    }
+    void EarnReward() {
+        max->OnRewardedAdReceivedRewardEvent.Raise("unit", engine::MaxReward{"coins", 1},
+                                                  engine::test::FakeMaxMediation::Info("REWARDED"));
+    }
+    void CloseRewarded() { max->OnRewardedAdHiddenEvent.Raise("unit", engine::test::FakeMaxMediation::Info("REWARDED")); }
+    void CloseInterstitial() { max->OnInterstitialHiddenEvent.Raise("unit", engine::test::FakeMaxMediation::Info()); }
+
     // Clip names played on the one-shot source since the last call.
     std::vector<std::string> NewClips() {
         std::vector<std::string> clips;
@@ -78,6 +109,7 @@ protected:
     bool closeChapters = true;  // Load ends in play, past the chapter panel
     engine::ScriptedPointer* pointer = nullptr;
     UI_HudMain* hud = nullptr;
+    engine::test::FakeMaxMediation* max = nullptr;  // set by StartAds
 
 private:
     size_t seenClips_ = 0;
