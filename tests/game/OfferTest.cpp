@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,19 +72,27 @@ TEST_F(OfferTest, SkippingSaysSoAndChangesNothingElse) {
 
 TEST_F(OfferTest, AnAdWithoutARewardLeavesTheOfferOpenAndTheRewardEquipsTheWeapon) {
     Load(0);
-    h.Create("Ads")->AddComponent<AdsManager>();
+    StartAds();
+    max->rewardedReady = true;
     UI_OTO* offer = Offer();
     ASSERT_NE(offer, nullptr);
     h.Step();
-    engine::LogCapture log;
     Tap(*offer->rAdSelectionButton);
-    EXPECT_TRUE(log.Contains("(OneTimeOffer)"));
-    EXPECT_EQ(Sent("design").back(), "design Gameplay:OTO:Click");
+    const auto sent = Sent("design");
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "design MAX:rAd:Placement:OneTimeOffer"), sent.end());
+    EXPECT_EQ(sent.back(), "design Gameplay:OTO:Click");
+    EXPECT_EQ(max->Count("show rAd"), 1);
+    CloseRewarded();
+    h.Step(3);
     ASSERT_NE(Open<UI_OTO>(), nullptr) << "no reward came: the offer stays";
     AdsManager::rewardUser.Raise(RewardsType::Cash);
     ASSERT_NE(Open<UI_OTO>(), nullptr) << "not this panel's reward";
     const WeaponType offered = offer->selectedOffer->type;
-    AdsManager::rewardUser.Raise(RewardsType::OTO);
+    max->rewardedReady = true;
+    Tap(*offer->rAdSelectionButton);
+    ASSERT_EQ(max->Count("show rAd"), 2);
+    EarnReward();
+    h.Step();
     EXPECT_TRUE(Owned(offered));
     EXPECT_EQ(UserPrefs::Instance->GetEquippedWeapon(), engine::EnumName(offered));
     EXPECT_EQ(world().FindObjectOfType<WeaponsManager>()->currentWeapon, offered);

@@ -86,19 +86,20 @@ TEST_F(CashTest, TheCounterOpensTheCashPanelOnlyWhenNoPanelIsOpen) {
 
 TEST_F(CashTest, TheCashPanelPaysOnlyACashRewardAndThenCloses) {
     LoadWith(10);
-    h.Create("Ads")->AddComponent<AdsManager>();
+    StartAds();
+    max->rewardedReady = true;
     Tap(*cash_->_cashBtn);
     UI_CashPanel* panel = Open<UI_CashPanel>();
     ASSERT_NE(panel, nullptr);
-    LogCapture log;
     Tap(*panel->rAdSelectionButton);
-    EXPECT_TRUE(log.Contains("(GetMoreCash)")) << "the rewarded ad was asked for";
-    EXPECT_EQ(Sent("design").back(), "design Gameplay:CashPanel:Click");
+    EXPECT_TRUE(SentInOrder("Gameplay:CashPanel:Click", "MAX:rAd:Placement:GetMoreCash")) << "the rewarded ad was asked for";
+    EXPECT_EQ(max->Count("show rAd"), 1);
     for (RewardsType other : {RewardsType::Weapon, RewardsType::OTO, RewardsType::LevelCompletion, RewardsType::ChapterUnlock})
         AdsManager::rewardUser.Raise(other);
     EXPECT_EQ(UserPrefs::totalCash(), 10);
     NewClips();
-    AdsManager::rewardUser.Raise(RewardsType::Cash);
+    EarnReward();
+    h.Step();
     EXPECT_EQ(UserPrefs::totalCash(), 210);
     EXPECT_EQ(Sent("design").back(), "design Gameplay:CashPanel:Claim");
     EXPECT_EQ(NewClips(), Clips{"PurchaseSuccess"});
@@ -311,13 +312,14 @@ TEST_F(SettingsTest, ThePrivacyLinkHoldsAdsBackAndOpensTheAddressHeadlessAsALogL
 
 TEST_F(SettingsTest, InAConsentRegionTheConsentButtonShowsAndAsksForTheConsentFlow) {
     Load(0);
+    StartAds();
     h.Create("Plugins")->AddComponent<PluginsManager>()->isGDPRArea = true;
     UI_SettingsPanel* panel = OpenSettings();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->updateConsentBtn->gameObject().activeSelf());
-    LogCapture log;
+    max->calls.clear();
     Tap(*panel->updateConsentBtn);
-    EXPECT_TRUE(log.Contains("WihtdrawConsent"));
+    EXPECT_EQ(max->Count("consent flow"), 1) << "the mediation SDK's consent flow for an existing user";
 }
 
 }  // namespace

@@ -83,17 +83,18 @@ TEST_F(ShopTest, OneBelowThePriceTheAdButtonShowsAndAPurchaseOpensTheCashPanelOv
 
 TEST_F(ShopTest, TheAdButtonUnlocksAndEquipsTheWeaponWhenTheRewardComes) {
     Load(2);
-    h.Create("Ads")->AddComponent<AdsManager>();
+    StartAds();
+    max->rewardedReady = true;
     UI_Shop* shop = OpenShop(0);
     ASSERT_NE(shop, nullptr);
     ShopItem* whip = Item(*shop, WeaponType::Whip);
-    engine::LogCapture log;
     Tap(*whip->rAdButton);
-    EXPECT_TRUE(log.Contains("(ShopWeapon)"));
-    EXPECT_EQ(Sent("design").back(), "design Gameplay:Shop:Whip:Click");
+    EXPECT_TRUE(SentInOrder("Gameplay:Shop:Whip:Click", "MAX:rAd:Placement:ShopWeapon"));
+    EXPECT_EQ(max->Count("show rAd"), 1);
     AdsManager::rewardUser.Raise(RewardsType::Cash);
     EXPECT_FALSE(UserPrefs::Instance->IsUnlockedWeapon(WeaponType::Whip));
-    AdsManager::rewardUser.Raise(RewardsType::Weapon);
+    EarnReward();
+    h.Step();
     EXPECT_TRUE(UserPrefs::Instance->IsUnlockedWeapon(WeaponType::Whip));
     EXPECT_EQ(UserPrefs::Instance->GetEquippedWeapon(), "Whip");
     const auto sent = Sent("design");
