@@ -9,7 +9,9 @@
 #include "ads/AdsManager.h"
 #include "game/Level.h"
 #include "game/MenuSceneFixture.h"
+#include "platform/sdk/BannerView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "ui/UI_SettingsPanel.h"
 #include "ui/UI_Shop.h"
 
@@ -310,6 +312,26 @@ TEST_F(HudTest, TheChaptersAndWeaponsButtonsSendTheirEventsAndAskForTheirPanels)
     EXPECT_NE(chapters, sent.end());
     EXPECT_LT(shop, chapters);
     EXPECT_EQ(NewClips(), (std::vector<std::string>{"UI_Click"})) << "the chapters button's click";
+}
+
+// The ad network's banner lies over the bottom of the game's canvas; a button under it could not
+// be tapped (the shop tutorial's hand would wait for a tap that never lands).
+TEST_F(HudTest, TheBannerLeavesEveryHudButtonTappable) {
+    Load(2);
+    engine::BannerView::Open(world(), "Simulated Network", engine::Color{0, 0, 0, 1}, [] {});
+    h.Step();
+    const engine::EventSystem* events = engine::EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    for (const engine::Button* button : {hud->settingsBtn.get(), hud->retryBtn.get(), hud->chaptersBtn.get(),
+                                         hud->weaponBtn.get()}) {
+        ASSERT_TRUE(button->isActiveAndEnabled()) << button->gameObject().name;
+        const auto hits = events->RaycastAll(Centre(*button));
+        ASSERT_FALSE(hits.empty()) << button->gameObject().name;
+        bool onButton = false;
+        for (const engine::SceneNode* n = &hits.front().gameObject->transform(); n; n = n->parent())
+            onButton = onButton || &n->gameObject() == &button->gameObject();
+        EXPECT_TRUE(onButton) << button->gameObject().name << " lies under " << hits.front().gameObject->name;
+    }
 }
 
 }  // namespace
