@@ -49,6 +49,7 @@ bool MenuPlay::BeforeFrame() {
     engine::World* world = GameWorld();
     if (!world) return false;
     if (!hud_) hud_ = world->FindObjectOfType<UI_HudMain>();
+    if (startProgress_ < 0) startProgress_ = UserPrefs::LevelsPlayed();
     if (hud_ && hud_->IsSequencePlaying()) return true;
     // Every panel says when it opens, so the screen is searched only while one is up; a panel
     // whose buttons this finger does not know is waited out.
@@ -131,9 +132,10 @@ bool MenuPlay::VisitCash() {
     return true;
 }
 
-bool MenuPlay::RewardedLevel() {
+// Only levels completed in this run count: a run that starts at a stored progress plays first.
+bool MenuPlay::RewardedLevel() const {
     const int played = UserPrefs::LevelsPlayed();
-    return played > 0 && played % kRewardedEvery == 0;
+    return startProgress_ >= 0 && played > startProgress_ && played % kRewardedEvery == 0;
 }
 
 // The chapter marked as the one in hand (its highlight is lit), else the close button.
@@ -186,7 +188,6 @@ std::optional<engine::Vec2> MenuPlay::ShopChoice(const UI_Shop& shop) {
 bool MenuPlay::VisitSettings() {
     if (visitedSettings_) return false;
     // After the run's first completed level, so a short run plays before it looks around.
-    if (startProgress_ < 0) startProgress_ = UserPrefs::LevelsPlayed();
     if (UserPrefs::LevelsPlayed() <= startProgress_ || !AtAStop()) return false;
     const auto at = hud_ ? Where(hud_->settingsBtn.get()) : std::nullopt;
     if (!at) return false;

@@ -44,7 +44,7 @@ private:
     std::optional<engine::Vec2> ClaimChoice(const UI_LevelComplete& panel);
     std::optional<engine::Vec2> CashChoice(const UI_CashPanel& panel);
     bool VisitCash();
-    static bool RewardedLevel();  // every third completed level
+    bool RewardedLevel() const;  // every third completed level
     static const engine::Button* ChapterToPick(const UI_ChapterSelection& panel);
     bool VisitSettings();
     bool VisitShop();
