@@ -49,6 +49,7 @@ bool MenuPlay::BeforeFrame() {
     engine::World* world = GameWorld();
     if (!world) return false;
     if (!hud_) hud_ = world->FindObjectOfType<UI_HudMain>();
+    if (startProgress_ < 0) startProgress_ = UserPrefs::LevelsPlayed();
     if (hud_ && hud_->IsSequencePlaying()) return true;
     // Every panel says when it opens, so the screen is searched only while one is up; a panel
     // whose buttons this finger does not know is waited out.
@@ -56,7 +57,7 @@ bool MenuPlay::BeforeFrame() {
         TapPanel();
         return true;
     }
-    return FollowTheHand() || VisitSettings() || VisitShop();
+    return FollowTheHand() || VisitSettings() || VisitCash() || VisitShop();
 }
 
 // The shop tutorial's hand points at the weapons button: tap it.
@@ -86,7 +87,7 @@ bool MenuPlay::TapPanel() {
     std::optional<engine::Vec2> at;
     if (const auto* chapters = OpenPanel<UI_ChapterSelection>(world)) at = Where(ChapterToPick(*chapters));
     else if (const auto* settings = OpenPanel<UI_SettingsPanel>(world)) at = Where(settings->crossBtn.get());
-    else if (const auto* cash = OpenPanel<UI_CashPanel>(world)) at = Where(cash->closeButton.get());
+    else if (const auto* cash = OpenPanel<UI_CashPanel>(world)) at = CashChoice(*cash);
     else if (const auto* offer = OpenPanel<UI_OTO>(world)) at = Where(offer->closeButton.get());
     else if (const auto* shop = OpenPanel<UI_Shop>(world)) at = ShopChoice(*shop);
     else if (const auto* complete = OpenPanel<UI_LevelComplete>(world)) at = ClaimChoice(*complete);
@@ -96,16 +97,45 @@ bool MenuPlay::TapPanel() {
     return true;
 }
 
-// Every third level the finger watches an ad for the multiplied reward, once per panel: should
+// On a rewarded level the finger watches an ad for the multiplied reward, once per panel: should
 // no ad come, the panel stays and it takes the plain claim instead.
 std::optional<engine::Vec2> MenuPlay::ClaimChoice(const UI_LevelComplete& panel) {
-    if (UserPrefs::LevelsPlayed() % kRewardedEvery == 0 && askedOn_ != &panel)
+    if (RewardedLevel() && askedOn_ != &panel)
         if (const auto at = Where(panel.rAdClaim.get())) {
             askedOn_ = &panel;
             ++rewardedAsked_;
             return at;
         }
     return Where(panel.claimReward.get());
+}
+
+// The ad on the cash panel once per panel on a rewarded level; with no ad, or after one, close.
+std::optional<engine::Vec2> MenuPlay::CashChoice(const UI_CashPanel& panel) {
+    if (RewardedLevel() && askedOn_ != &panel)
+        if (const auto at = Where(panel.rAdSelectionButton.get())) {
+            askedOn_ = &panel;
+            ++rewardedAsked_;
+            return at;
+        }
+    return Where(panel.closeButton.get());
+}
+
+// The level flow opens no level-complete panel, so on a rewarded level the finger asks for the
+// cash offer itself: once, at a stop, through the HUD's cash counter.
+bool MenuPlay::VisitCash() {
+    if (!RewardedLevel() || cashVisitedAt_ == UserPrefs::LevelsPlayed() || !AtAStop()) return false;
+    if (!CashManager::Instance || ShopTutorial::isTutorialActive) return false;
+    const auto at = Where(CashManager::Instance->_cashBtn.get());
+    if (!at) return false;
+    cashVisitedAt_ = UserPrefs::LevelsPlayed();
+    Tap(*at);
+    return true;
+}
+
+// Only levels completed in this run count: a run that starts at a stored progress plays first.
+bool MenuPlay::RewardedLevel() const {
+    const int played = UserPrefs::LevelsPlayed();
+    return startProgress_ >= 0 && played > startProgress_ && played % kRewardedEvery == 0;
 }
 
 // The chapter marked as the one in hand (its highlight is lit), else the close button.
@@ -158,7 +188,6 @@ std::optional<engine::Vec2> MenuPlay::ShopChoice(const UI_Shop& shop) {
 bool MenuPlay::VisitSettings() {
     if (visitedSettings_) return false;
     // After the run's first completed level, so a short run plays before it looks around.
-    if (startProgress_ < 0) startProgress_ = UserPrefs::LevelsPlayed();
     if (UserPrefs::LevelsPlayed() <= startProgress_ || !AtAStop()) return false;
     const auto at = hud_ ? Where(hud_->settingsBtn.get()) : std::nullopt;
     if (!at) return false;

@@ -12,11 +12,13 @@ class UI_ChapterSelection;
 class UI_HudMain;
 class UI_Shop;
 class UI_LevelComplete;
+class UI_CashPanel;
 
 // How the autoplay's finger gets through the menus, as a player would: it waits while the
 // HUD's level-complete sequence runs, taps the settings button once per run (at a stop after its first completed level) and
 // closes the panel again, and taps what any other open panel needs to go on (the chapter in hand
-// on the chapter panel, close, or the plain claim). Once per run, when the counter shows enough
+// on the chapter panel, close, or the plain claim). After every third completed level it opens
+// the cash panel from the counter and watches its rewarded ad. Once per run, when the counter shows enough
 // for the cheapest locked weapon the shop showed, it opens the shop and buys the first entry
 // with a buy button. It sees only what is on screen (the buttons' rectangles) and acts only by tapping.
 class MenuPlay {
@@ -40,6 +42,9 @@ private:
     static std::optional<engine::Vec2> Where(const engine::Button* button);
     bool TapPanel();
     std::optional<engine::Vec2> ClaimChoice(const UI_LevelComplete& panel);
+    std::optional<engine::Vec2> CashChoice(const UI_CashPanel& panel);
+    bool VisitCash();
+    bool RewardedLevel() const;  // every third completed level
     static const engine::Button* ChapterToPick(const UI_ChapterSelection& panel);
     bool VisitSettings();
     bool VisitShop();
@@ -57,5 +62,6 @@ private:
     int cheapestLocked_ = 0;  // the lowest price of a locked weapon the shop showed last
     int taps_ = 0;
     int rewardedAsked_ = 0;
-    const void* askedOn_ = nullptr;  // the level-complete panel whose ad button was tapped
+    const void* askedOn_ = nullptr;  // the panel whose ad button was tapped
+    int cashVisitedAt_ = -1;         // the progress at the last tap on the cash counter
 };

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DesktopGame.h"
 #include "app/HeadlessGame.h"
+#include "common/UserPrefs.h"
 #include "game/SplashManager.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Engine.h"
@@ -24,6 +26,8 @@
 #include "platform/sdk/AdView.h"
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/ConsentDialog.h"
+#include "platform/sdk/GameAnalyticsSimulator.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectNode.h"
 
@@ -92,7 +96,9 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
     return nullptr;
 }
 
-AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = "", bool splash = false) {
+// `adTimer`: the remote configuration's seconds between interstitials, pushed on the first frame.
+AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = "", bool splash = false,
+             std::optional<int> adTimer = std::nullopt) {
     TempDir dir;
     const fs::path file = dir.Path() / "shot.png";
     std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden",
@@ -107,6 +113,15 @@ AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = ""
     options.dataDir = dataDir;
     options.desktop.installAudio = false;
     AdShot shot;
+    // As a server would push it, again whenever the analytics' file read replaced it.
+    options.beforeFrame = [adTimer](engine::Engine& engine, int) {
+        if (!adTimer || UserPrefs::adAfterTimeNewUser == *adTimer) return;
+        auto* analytics = dynamic_cast<engine::GameAnalyticsSimulator*>(&engine.GetSystem<engine::SdkSystem>().gameAnalytics());
+        ASSERT_NE(analytics, nullptr);
+        if (!analytics->IsInitialized()) return;
+        const std::string seconds = std::to_string(*adTimer);
+        analytics->PushRemoteConfigs({{"adTimeNewUser", seconds}, {"adTimeOldUser", seconds}});
+    };
     options.afterRun = [&shot](engine::Engine& engine) {
         engine::World& world = engine.world();
         if (engine::AdView* view = world.FindObjectOfType<engine::AdView>()) {
@@ -139,15 +154,16 @@ AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = ""
     return shot;
 }
 
-// The first level's interstitial mid-count-down, the third level's rewarded ad at its reward
-// (two levels played headless first, in the same data directory), and the banner during level 1.
+// The first level's interstitial mid-count-down (the interstitial timer pushed short), the cash
+// panel's rewarded ad after the third level at its reward (two levels played headless first, in
+// the same data directory), and the banner during level 1.
 class WindowGameAds : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!engine::DesktopApp::DisplayAvailable()) return;
         dirs_ = new TempDir;
         banner_ = new AdShot(Shoot(dirs_->Path() / "banner", kBannerFrame));
-        interstitial_ = new AdShot(Shoot(dirs_->Path() / "interstitial", kInterstitialFrame));
+        interstitial_ = new AdShot(Shoot(dirs_->Path() / "interstitial", kInterstitialFrame, "", false, kAdTimer));
         HeadlessGame::Options twoLevels;
         twoLevels.autoplay = true;
         twoLevels.levels = 2;
@@ -173,12 +189,14 @@ protected:
         GTEST_SKIP() << "no display: the app.window_xvfb CTest entry runs this under xvfb-run";
     }
 
-    // Frames of a fresh fixed-step autoplay run: the banner is up from about 460, level 1 ends
-    // at 458 and its interstitial comes at about 600; level 3 (after two headless levels) ends at
-    // 614 and its rewarded ad pays 5 s after it opens.
+    // Frames of a fresh fixed-step autoplay run: the banner is up from about 460; with the
+    // interstitial timer at kAdTimer, level 1's interstitial comes at about 613. After two headless
+    // levels, level 4's first stop has the cash panel's rewarded ad open at 999, paying at 1299;
+    // the finger closes it at about 1330.
     static constexpr int kBannerFrame = 520;
+    static constexpr int kAdTimer = 5;  // seconds: level 1 ends after more than that
     static constexpr int kInterstitialFrame = 700;
-    static constexpr int kRewardFrame = 930;
+    static constexpr int kRewardFrame = 1315;
 
     static inline TempDir* dirs_ = nullptr;
     static inline AdShot* banner_ = nullptr;

@@ -134,7 +134,7 @@ std::vector<std::string> DesignEvents(const fs::path& dir) {
 
 // Ten levels through the HUD: each completion runs the banner and fade, which makes the next
 // level; the finger picks its chapter on the first screen and visits the settings once, by
-// tapping, and closes them again.
+// tapping, and closes them again; every third level it watches the cash panel's ad.
 TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem) {
     TempDir first, second;
     const Played a = Play(first.Path(), std::nullopt, 3, 10);
@@ -143,8 +143,11 @@ TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem
     EXPECT_TRUE(a.result.visitedSettings);
     // The chapter in hand on the first screen; the settings button and the panel's close; the
     // shop looked into and closed; the shop tutorial's hand and the punch's free button; the shop
-    // again and a buy once the counter showed the price.
-    EXPECT_EQ(a.result.menuTaps, 10);
+    // again and a buy once the counter showed the price; after levels 3, 6 and 9 the cash
+    // counter and the cash panel's ad, which pays and closes the panel.
+    EXPECT_EQ(a.result.ads.rewardedAsked, 3);
+    EXPECT_EQ(a.result.ads.rewardsPaid, 3);
+    EXPECT_EQ(a.result.menuTaps, 10 + 2 * 3);
     EXPECT_TRUE(a.result.bought);
     EXPECT_EQ(a.result.weapon, "SpiderRope") << "the first weapon the balance paid for, in hand";
     EXPECT_NE(a.lines.back().find("settings visited, a weapon bought"), std::string::npos) << a.lines.back();
@@ -156,7 +159,7 @@ TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem
     EXPECT_EQ(LevelEvents(first.Path()), expected);
     auto store = engine::StoreOpener::Open(first.Path());
     EXPECT_EQ(store->GetInt("levelsPlayed"), 10);
-    EXPECT_EQ(store->GetInt("cash"), 10 * a.kills() - 300) << "the price came off the balance";
+    EXPECT_EQ(store->GetInt("cash"), 10 * a.kills() + 3 * 200 - 300) << "the ads' cash in, the price off the balance";
     const auto design = DesignEvents(first.Path());
     const auto open = std::find(design.begin(), design.end(), "Gameplay:Shop:Open");
     EXPECT_NE(open, design.end());

@@ -456,6 +456,7 @@ Png RunMenus(int frames, FrameHook hook, bool closeChapters = true) {
     EXPECT_TRUE(error.empty() && args.empty()) << error;
     options.dataDir = dir.Path() / "data";
     options.desktop.installAudio = false;
+    options.skipSplash = true;  // the frames count from the gameplay scene's first
     options.beforeFrame = [hook = std::move(hook), closeChapters](engine::Engine& engine, int frame) {
         if (frame == 1 && closeChapters) CloseChapters(engine);
         hook(engine, frame);
