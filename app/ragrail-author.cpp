@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const AuthorCommand* const kCommands[] = {&kAddReferencesCommand, &kBreakCommand, &kDismemberCommand,
-                                           &kReplaceMeshCommand};
+                                          &kReplaceMeshCommand};
 
 int Usage(std::string_view problem) {
     if (!problem.empty()) std::cerr << "ragrail-author: " << problem << "\n";

@@ -58,7 +58,9 @@ int RunHeadless(const HeadlessGame::Options& game) {
 // Without a display the game still plays: the headless autoplay, three levels.
 int RunFallback(const CommandLine& options, bool windowOnly, const char* why) {
     if (windowOnly) {
-        std::fprintf(stderr, "ragrail: --screenshot and --report need a window, and %s; xvfb-run -a gives a virtual display\n", why);
+        std::fprintf(stderr,
+                     "ragrail: --screenshot and --report need a window, and %s; xvfb-run -a gives a virtual display\n",
+                     why);
         return 1;
     }
     std::printf("ragrail: %s: the headless game with autoplay, three levels\n", why);
@@ -95,7 +97,8 @@ int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop)
 int RunWindowBinary(char** argv) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path window = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / RAGRAIL_WINDOW_BINARY;
+    const std::filesystem::path window =
+        (ec ? std::filesystem::path(argv[0]) : self).parent_path() / RAGRAIL_WINDOW_BINARY;
     execv(window.c_str(), argv);
     std::fprintf(stderr, "ragrail: cannot start the window game %s: %s\n", window.c_str(), std::strerror(errno));
     return 1;

@@ -47,8 +47,10 @@ void Register(ComponentRegistry& r) {
 std::string Components(int i, int group) {
     const std::string n = std::to_string(i);
     return R"([{"type": "Spinner", "speed": )" + n + R"(, "axis": [0, 1, 0]},
-      {"type": "Label", "text": "object )" + n + R"(", "tint": [1, 0.5, 0.25, 1]},
-      {"type": "Link", "target": "Group)" + std::to_string(group) + R"(", "spinner": ""},
+      {"type": "Label", "text": "object )" +
+           n + R"(", "tint": [1, 0.5, 0.25, 1]},
+      {"type": "Link", "target": "Group)" +
+           std::to_string(group) + R"(", "spinner": ""},
       {"type": "Mass", "kilograms": 2.5, "kinematic": true},
       {"type": "Path", "points": [[0, 0, 0], [1, 0, 0], [1, 0, 1]]}])";
 }
@@ -59,7 +61,8 @@ std::string BigTemplate() {
     int index = 1;
     for (int g = 0; g < 19; ++g) {
         text += std::string(g ? "," : "") + R"({"name": "Group)" + std::to_string(g) + R"(", "components": )" +
-                Components(index++, g) + R"(, "transform": {"position": [)" + std::to_string(g) + R"(, 0, 0]}, "children": [)";
+                Components(index++, g) + R"(, "transform": {"position": [)" + std::to_string(g) +
+                R"(, 0, 0]}, "children": [)";
         for (int k = 0; k < (g < 18 ? 10 : 0); ++k)
             text += std::string(k ? "," : "") + R"({"name": "Leaf)" + std::to_string(k) + R"(", "components": )" +
                     Components(index++, g) + "}";
@@ -97,7 +100,8 @@ private:
 };
 
 void Report(benchmark::State& state) {
-    state.counters["objects/s"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["objects/s"] =
+        benchmark::Counter(200.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Instantiate200x5(benchmark::State& state) {

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -16,8 +16,8 @@
 #include "characters/CharacterFreeze.h"
 #include "characters/CharacterStates.h"
 #include "common/EventManager.h"
-#include "common/UserPrefs.h"
 #include "common/Scenes.h"
+#include "common/UserPrefs.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Layers.h"
@@ -58,7 +58,9 @@ public:
 class StopwatchStop : public EngineSystem {
 public:
     explicit StopwatchStop(Engine&) {}
-    void FixedStep(float) override { watch->seconds += std::chrono::duration<double>(Clock::now() - watch->started).count(); }
+    void FixedStep(float) override {
+        watch->seconds += std::chrono::duration<double>(Clock::now() - watch->started).count();
+    }
     PhysicsStopwatch* watch = nullptr;
 };
 
@@ -78,7 +80,8 @@ public:
         SceneManager::LoadSceneNow(static_cast<int>(Scenes::Gameplay));
         // The game opens its content before its physics world, which takes the project's
         // collision matrix when made; here the world came first, so it is given the matrix now.
-        for (const auto& [a, b] : Layers::IgnoredCollisions()) engine_.GetSystem<PhysicsWorld>().IgnoreLayerCollision(a, b, true);
+        for (const auto& [a, b] : Layers::IgnoredCollisions())
+            engine_.GetSystem<PhysicsWorld>().IgnoreLayerCollision(a, b, true);
         GameObject* ground = engine_.world().CreateGameObject("Ground");
         ground->tag = "Ground";
         ground->transform().SetPosition({0, -0.5f, 6});
@@ -126,7 +129,8 @@ public:
     }
     // A character of the first look at `at`, frozen and baked into its ice statue (two frames).
     GameObject* Statue(Vec3 at) {
-        GameObject* character = Resources::Instantiate(Resources::Load("characters/CasualGuy"), at, Quat::Euler(0, 180, 0));
+        GameObject* character =
+            Resources::Instantiate(Resources::Load("characters/CasualGuy"), at, Quat::Euler(0, 180, 0));
         if (!character) return nullptr;
         engine_.Tick(kFrame);
         if (auto* states = character->GetComponent<CharacterStates>()) states->currentState = CharacterState::Frozen;
@@ -300,7 +304,8 @@ void BM_AutoplaySpeed(benchmark::State& state) {
     for (auto _ : state) {
         std::string error;
         const HeadlessGame::Result first = PlayLevels(static_cast<int>(state.range(0)), 1, error);
-        const HeadlessGame::Result second = error.empty() ? PlayLevels(static_cast<int>(state.range(0)), 1, error) : first;
+        const HeadlessGame::Result second =
+            error.empty() ? PlayLevels(static_cast<int>(state.range(0)), 1, error) : first;
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;

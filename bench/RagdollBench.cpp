@@ -40,10 +40,12 @@ struct RagrailScene {
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
         GameObject* ground = world.CreateGameObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->SetSize({2.5f * static_cast<float>(side) + 10, 1, 2.5f * static_cast<float>(side) + 10});
+        ground->AddComponent<BoxCollider>()->SetSize(
+            {2.5f * static_cast<float>(side) + 10, 1, 2.5f * static_cast<float>(side) + 10});
         for (int i = 0; i < count; ++i) {
             RagdollCharacterBuilder::Options options;
-            options.position = {2.5f * static_cast<float>(i % side - side / 2), 0, 2.5f * static_cast<float>(i / side - side / 2)};
+            options.position = {2.5f * static_cast<float>(i % side - side / 2), 0,
+                                2.5f * static_cast<float>(i / side - side / 2)};
             options.rotation = Quat::Euler(0, static_cast<float>(i * 37 % 360), 0);
             options.rig = HumanoidAssets::Shipped().rig;
             options.poses = HumanoidAssets::Shipped().poses;
@@ -98,13 +100,15 @@ struct BareBullet {
         }
         for (auto& [source, copy] : copies)
             for (int k = 0; k < source->getNumObjectsWithoutCollision(); ++k)
-                if (auto it = copies.find(const_cast<btCollisionObject*>(source)->getObjectWithoutCollision(k)); it != copies.end())
+                if (auto it = copies.find(const_cast<btCollisionObject*>(source)->getObjectWithoutCollision(k));
+                    it != copies.end())
                     copy->setIgnoreCollisionCheck(it->second, true);
         for (int i = 0; i < from.getNumConstraints(); ++i)
             if (auto* joint = dynamic_cast<btGeneric6DofSpring2Constraint*>(from.getConstraint(i)))
                 Copy(*joint, copies);
         for (auto& body : bodies) world.addRigidBody(body.get());
-        for (auto& joint : joints) world.addConstraint(joint.get(), false);  // the copied bodies already skip their pairs
+        for (auto& joint : joints)
+            world.addConstraint(joint.get(), false);  // the copied bodies already skip their pairs
     }
     ~BareBullet() {
         for (auto& joint : joints) world.removeConstraint(joint.get());
@@ -113,7 +117,8 @@ struct BareBullet {
 
     btRigidBody* Copy(const btRigidBody& s) {
         const btScalar mass = s.getInvMass() > 0 ? 1 / s.getInvMass() : 0;
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, const_cast<btCollisionShape*>(s.getCollisionShape()),
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr,
+                                                      const_cast<btCollisionShape*>(s.getCollisionShape()),
                                                       mass > 0 ? s.getLocalInertia() : btVector3(0, 0, 0));
         info.m_startWorldTransform = s.getWorldTransform();
         auto body = std::make_unique<btRigidBody>(info);

@@ -59,9 +59,10 @@ void BM_HeadlessLevelsResidentMemory(benchmark::State& state) {
         state.counters["rss_warm_MB"] = warm;
         state.counters["rss_end_MB"] = end;
         state.counters["growth_MB_per_1000"] = perThousand;
-        std::printf("soak: %zu levels, resident %.1f MB after level 1, %.1f MB after level %d, %.1f MB at the end: "
-                    "%.3f MB per 1000 levels after the first %d\n",
-                    samples.size(), samples.front(), warm, kWarmLevels, end, perThousand, kWarmLevels);
+        std::printf(
+            "soak: %zu levels, resident %.1f MB after level 1, %.1f MB after level %d, %.1f MB at the end: "
+            "%.3f MB per 1000 levels after the first %d\n",
+            samples.size(), samples.front(), warm, kWarmLevels, end, perThousand, kWarmLevels);
         if (perThousand >= kAllowedMbPer1000) state.SkipWithError("resident memory grows 1 MB or more per 1000 levels");
     }
 }

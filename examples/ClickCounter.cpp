@@ -30,7 +30,8 @@ std::shared_ptr<const engine::AudioClip> ClickCounter::Blip(float hertz, float s
     std::vector<int16_t> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         const float t = static_cast<float>(i) / rate;
-        const float envelope = 1.0f - static_cast<float>(i) / static_cast<float>(frames);  // fades, so it ends without a click
+        const float envelope =
+            1.0f - static_cast<float>(i) / static_cast<float>(frames);  // fades, so it ends without a click
         samples[static_cast<size_t>(i)] =
             static_cast<int16_t>(12000.0f * envelope * std::sin(2.0f * engine::Mathf::kPi * hertz * t));
     }

@@ -150,15 +150,16 @@ void AddUi(World& world) {
     AddImage(bar, {0.08f, 0.1f, 0.16f, 0.75f});
     AddText(UiNode(world, "LevelLabel", bar, RectLayout::Stretch()), "关卡 1", 60);
 
-    GameObject* track = UiNode(world, "ProgressTrack", canvasObject, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -175}, {520, 26}});
+    GameObject* track =
+        UiNode(world, "ProgressTrack", canvasObject, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -175}, {520, 26}});
     AddImage(track, {0, 0, 0, 0.35f});
     Image* fill = AddImage(UiNode(world, "ProgressFill", track, RectLayout::Stretch()), Color::yellow());
     fill->SetType(ImageType::Filled);
     fill->SetFillMethod(FillMethod::Horizontal);
     fill->SetFillAmount(0.6f);
 
-    Image* ring = AddImage(UiNode(world, "CountdownRing", canvasObject, {{1, 1}, {1, 1}, {1, 1}, {-30, -220}, {96, 96}}),
-                           {1, 1, 1, 0.9f});
+    Image* ring = AddImage(
+        UiNode(world, "CountdownRing", canvasObject, {{1, 1}, {1, 1}, {1, 1}, {-30, -220}, {96, 96}}), {1, 1, 1, 0.9f});
     ring->SetType(ImageType::Filled);
     ring->SetFillMethod(FillMethod::Radial360);
     ring->SetFillAmount(0.7f);
@@ -167,7 +168,8 @@ void AddUi(World& world) {
     hint->AddComponent<CanvasGroup>()->SetAlpha(0.6f);
     AddText(hint, "拖动屏幕 · drag to aim", 34);
 
-    GameObject* button = UiNode(world, "PlayButton", canvasObject, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {320, 120}});
+    GameObject* button =
+        UiNode(world, "PlayButton", canvasObject, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {320, 120}});
     AddImage(button, {0.95f, 0.45f, 0.1f, 1});
     button->AddComponent<Button>();
     GameObject* label = UiNode(world, "PlayLabel", button, RectLayout::Stretch());

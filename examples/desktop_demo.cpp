@@ -23,9 +23,12 @@ int main(int argc, char** argv) {
     engine::DesktopOptions options = engine::DesktopOptions::Consume(args, error);
     if (!error.empty() || !args.empty()) {
         const bool help = error.empty() && (args[0] == "--help" || args[0] == "-h");
-        if (!help) std::fprintf(stderr, "desktop_demo: %s\n", error.empty() ? ("unknown option " + args[0]).c_str() : error.c_str());
+        if (!help)
+            std::fprintf(stderr, "desktop_demo: %s\n",
+                         error.empty() ? ("unknown option " + args[0]).c_str() : error.c_str());
         std::fprintf(help ? stdout : stderr,
-                     "usage: desktop_demo [--drag] [options]\n  --drag                script a circling drag (the stick stays out)\n%s",
+                     "usage: desktop_demo [--drag] [options]\n  --drag                script a circling drag (the "
+                     "stick stays out)\n%s",
                      engine::DesktopOptions::Usage().c_str());
         return help ? 0 : 2;
     }
@@ -36,7 +39,8 @@ int main(int argc, char** argv) {
         engine::ScriptedPointer* pointer = nullptr;
         options.beforeFrame = [pointer](engine::Engine&, int frame) mutable {
             if (!pointer) pointer = &engine::ScriptedPointer::Install();
-            const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+            const float w = static_cast<float>(engine::Screen::width()),
+                        h = static_cast<float>(engine::Screen::height());
             const float a = static_cast<float>(frame) * 0.05f;
             const engine::Vec2 at{w * (0.5f + 0.3f * std::cos(a)), h * (0.7f + 0.08f * std::sin(a))};
             if (frame == 2) pointer->Press(at);

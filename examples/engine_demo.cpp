@@ -72,9 +72,9 @@ void BuildScene(World& world) {
     world.CreateGameObject("Director")->AddComponent<Director>();
 
     GameObject* mover = world.CreateGameObject("Mover");
-    Tweens::Move(mover->transform(), {5, 0, 0}, 2.0f)
-        .SetEase(Ease::InOutSine)
-        .OnComplete([mover] { Say("mover: arrived at " + Fmt(mover->transform().position())); });
+    Tweens::Move(mover->transform(), {5, 0, 0}, 2.0f).SetEase(Ease::InOutSine).OnComplete([mover] {
+        Say("mover: arrived at " + Fmt(mover->transform().position()));
+    });
     GameObject* spinner = world.CreateGameObject("Spinner");
     Tweens::Rotate(spinner->transform(), {0, 180, 0}, 1.0f).SetLoops(2, LoopType::Yoyo).OnComplete([spinner] {
         Say("spinner: back at yaw " + std::to_string(std::lround(spinner->transform().eulerAngles().y)));

@@ -23,8 +23,8 @@ public:
         std::filesystem::path file = Dir() / relative;
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                      static_cast<std::streamsize>(size));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         return file;
     }
 };

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    engine::RemoteConfigFile remote = engine::RemoteConfigFile::Load(FuzzScratch::Write("remote_config.json", data, size));
+    engine::RemoteConfigFile remote =
+        engine::RemoteConfigFile::Load(FuzzScratch::Write("remote_config.json", data, size));
     volatile size_t values = remote.values.size();
     (void)values;
 

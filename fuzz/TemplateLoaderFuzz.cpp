@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/content/ContentTestTypes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentTestTypes.h"
 #include "platform/content/ResourceStore.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"

@@ -50,8 +50,9 @@ bool AddReferences(const std::vector<std::string>& args, json& root, std::vector
                 const json reference = child.empty() ? json() : json(target.get<std::string>() + "/" + child);
                 ropes.push_back({{"ropeType", v.rope}, {"objToEnable", reference}});
                 changes.push_back("HitEnabler on " + Where(path) + ", " + bone + ": added " + v.rope + " -> " +
-                                  (child.empty() ? "none (the mapping's object has no child " + std::to_string(v.child) + ")"
-                                                 : reference.get<std::string>()));
+                                  (child.empty()
+                                       ? "none (the mapping's object has no child " + std::to_string(v.child) + ")"
+                                       : reference.get<std::string>()));
             }
         }
     });
@@ -65,5 +66,6 @@ bool AddReferences(const std::vector<std::string>& args, json& root, std::vector
 
 }  // namespace
 
-const AuthorCommand kAddReferencesCommand{"add-references", "", "add the Candy and SpiderWeb variants to every bone mapping of each HitEnabler",
-                                          &AddReferences};
+const AuthorCommand kAddReferencesCommand{
+    "add-references", "", "add the Candy and SpiderWeb variants to every bone mapping of each HitEnabler",
+    &AddReferences};

@@ -84,8 +84,9 @@ bool Break(const std::vector<std::string>& args, json& root, std::vector<std::st
         }
         changes.push_back("MeshDestruction on " + where + ": chunkCount " + before.dump() + " -> " +
                           std::to_string(chunks));
-        changes.push_back("  " + name + " (" + std::to_string(mesh->triangles().size() / 3) + " triangles) cut with seed " +
-                          std::to_string(seed) + ": triangles per chunk " + sizes + (empty ? ", " + std::to_string(empty) + " empty" : ""));
+        changes.push_back("  " + name + " (" + std::to_string(mesh->triangles().size() / 3) +
+                          " triangles) cut with seed " + std::to_string(seed) + ": triangles per chunk " + sizes +
+                          (empty ? ", " + std::to_string(empty) + " empty" : ""));
     });
     if (bad) return false;
     if (found == 0) {
@@ -98,4 +99,5 @@ bool Break(const std::vector<std::string>& args, json& root, std::vector<std::st
 }  // namespace
 
 const AuthorCommand kBreakCommand{"break", "--chunks N [--seed S]",
-                                  "set each MeshDestruction to N chunks and show how its mesh's triangles fall", &Break};
+                                  "set each MeshDestruction to N chunks and show how its mesh's triangles fall",
+                                  &Break};

@@ -53,7 +53,8 @@ bool ReplaceMesh(const std::vector<std::string>& args, json& root, std::vector<s
                                            std::pair<const char*, std::string>{"targetRigRoot", *rig}}) {
             const json before = replacer.value(field, json());
             replacer[field] = value;
-            changes.push_back("MeshReplacer on " + where + ": " + field + " " + before.dump() + " -> \"" + value + "\"");
+            changes.push_back("MeshReplacer on " + where + ": " + field + " " + before.dump() + " -> \"" + value +
+                              "\"");
         }
     });
     if (found == 0) {

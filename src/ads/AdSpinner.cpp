@@ -20,9 +20,9 @@ engine::GameObject* AdSpinner::Make(engine::World& world) {
     AdSpinner* spinner = canvas->gameObject().AddComponent<AdSpinner>();
     engine::UiBuilder::ImageIn(canvas->transform(), "Dim", engine::RectLayout::Stretch(),
                                engine::Color{0, 0, 0, 0.55f});
-    spinner->glyph_ = engine::UiBuilder::TextIn(canvas->transform(), "Hourglass",
-                                                engine::UiBuilder::At({0.5f, 0.52f}, {200, 200}), kFrames[0], 120,
-                                                engine::Color::white());
+    spinner->glyph_ =
+        engine::UiBuilder::TextIn(canvas->transform(), "Hourglass", engine::UiBuilder::At({0.5f, 0.52f}, {200, 200}),
+                                  kFrames[0], 120, engine::Color::white());
     engine::UiBuilder::TextIn(canvas->transform(), "Line", engine::UiBuilder::At({0.5f, 0.42f}, {600, 80}),
                               "Loading ad…", 44, engine::Color::white());
     canvas->gameObject().SetActive(false);

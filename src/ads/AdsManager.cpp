@@ -292,8 +292,8 @@ void AdsManager::OnAdOpeningEvent(const std::string&, const engine::MaxAdInfo&) 
     if (OnAdOpened.HasListeners()) OnAdOpened.Raise(AdType::iAd, currentiAdPlacement);
     GAManager::GameAnalytics().NewAdEvent(engine::GAAdAction::Show, engine::GAAdType::Interstitial, "max",
                                           currentiAdPlacement);
-    world().engine().GetSystem<engine::SdkSystem>().firebase().LogEvent(
-        "iad_shown", engine::FirebaseParameter("iadShown", 1));
+    world().engine().GetSystem<engine::SdkSystem>().firebase().LogEvent("iad_shown",
+                                                                        engine::FirebaseParameter("iadShown", 1));
     Log::Info("QZ >> OnAdOpeningEvent:iAD");
     isAdOpen = true;
     currentiAdPlacement.clear();

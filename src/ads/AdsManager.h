@@ -40,16 +40,16 @@ public:
         int64_t journalId = 0;  // its entry in the outbox's journal of waiting reports
     };
 
-    static constexpr float kShowAdDelay = 2;            // game s after a show or a banner click
-    static constexpr float kPaidEventPeriod = 2;        // game s between revenue sends
-    static constexpr float kBannerRetrySeconds = 15;    // game s
-    static constexpr float kRewardedRequestTimeout = 30; // real s without an answer: a load failure
+    static constexpr float kShowAdDelay = 2;              // game s after a show or a banner click
+    static constexpr float kPaidEventPeriod = 2;          // game s between revenue sends
+    static constexpr float kBannerRetrySeconds = 15;      // game s
+    static constexpr float kRewardedRequestTimeout = 30;  // real s without an answer: a load failure
     static constexpr float kNoInternetToastSeconds = 1;
 
     // Shared state.
     static inline AdsManager* Instance = nullptr;
-    static inline float iAd_showTime = 0;        // game s when the last interstitial or rewarded ad closed
-    static inline int currentInterstitialNum = 1; // the HUD's level rule counts with it
+    static inline float iAd_showTime = 0;          // game s when the last interstitial or rewarded ad closed
+    static inline int currentInterstitialNum = 1;  // the HUD's level rule counts with it
     static inline CustomAdClosedCallback customAdClosedCallback;
     static inline RewardUser rewardUser;
     static inline AdOpened OnAdOpened;
@@ -69,8 +69,8 @@ public:
     bool isRAdRequested = false;
     std::string currentiAdPlacement;
     std::string currentrAdPlacement;
-    bool currentAppstate = false;  // the SDK's last report: true while paused
-    bool isTestAd = false;         // Google's sample units instead of the build's
+    bool currentAppstate = false;                   // the SDK's last report: true while paused
+    bool isTestAd = false;                          // Google's sample units instead of the build's
     engine::Ref<engine::GameObject> spinner;        // waiting overlay
     engine::Ref<engine::GameObject> tryAgainPanel;  // retry panel, shown only by the scene
     RewardsType tryAgain_rewardType = RewardsType::None;

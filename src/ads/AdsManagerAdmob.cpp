@@ -46,9 +46,7 @@ std::string JournalRecord(const AdsManagerAdmob::PaidEventArgs& args) {
 
 AdsManagerAdmob::AdsManagerAdmob() : openAdLoadTime(utcNow()), lastOpenAdShowTime(utcNow() - std::chrono::hours(1)) {}
 
-engine::AdMobClient& AdsManagerAdmob::Client() const {
-    return world().engine().GetSystem<engine::SdkSystem>().adMob();
-}
+engine::AdMobClient& AdsManagerAdmob::Client() const { return world().engine().GetSystem<engine::SdkSystem>().adMob(); }
 
 bool AdsManagerAdmob::IsInternetConnectivity() const {
     return engine::NetworkStatus::Of(world().engine()).IsReachable();
@@ -164,10 +162,10 @@ engine::Routine AdsManagerAdmob::LoadAppOpenAdRoutine(float delay) {
     GAManager::GameAnalytics().NewAdEvent(engine::GAAdAction::Request, engine::GAAdType::AppOpen, "admob",
                                           "appOpenAd_LoadCall");
     engine::Ref<AdsManagerAdmob> self(this);
-    Client().LoadAppOpenAd(AppOpenUnit(), [self](std::shared_ptr<engine::AppOpenAdObject> ad,
-                                                 std::optional<engine::AdMobAdError> error) {
-        if (self) self->OnMainThread([self, ad, error] { self->AppOpenLoadCallback(ad, error); });
-    });
+    Client().LoadAppOpenAd(
+        AppOpenUnit(), [self](std::shared_ptr<engine::AppOpenAdObject> ad, std::optional<engine::AdMobAdError> error) {
+            if (self) self->OnMainThread([self, ad, error] { self->AppOpenLoadCallback(ad, error); });
+        });
 }
 
 void AdsManagerAdmob::AppOpenLoadCallback(std::shared_ptr<engine::AppOpenAdObject> _appOpenAd,

@@ -49,7 +49,8 @@ void AdsStartUp::StartServices() {
 
 void AdsStartUp::OnDestroy() {
     if (engine::Engine* engine = engine::Engine::TryCurrent())
-        if (auto* sdk = engine->FindSystem<engine::SdkSystem>()) sdk->maxMediation().OnSdkInitializedEvent.Unsubscribe(this, &AdsStartUp::SdkInitialized);
+        if (auto* sdk = engine->FindSystem<engine::SdkSystem>())
+            sdk->maxMediation().OnSdkInitializedEvent.Unsubscribe(this, &AdsStartUp::SdkInitialized);
 }
 
 // The player's answer is what every SDK is told: a refusal in the consent region stays a refusal.
@@ -57,11 +58,13 @@ void AdsStartUp::SdkInitialized(const engine::MaxSdkConfiguration* configuration
     const bool first = !consentRecorded_;
     consentRecorded_ = true;
     PluginsManager* plugins = GetComponent<PluginsManager>();
-    if (configuration && configuration->consentFlowUserGeography == engine::MaxConsentFlowUserGeography::Gdpr && plugins) {
+    if (configuration && configuration->consentFlowUserGeography == engine::MaxConsentFlowUserGeography::Gdpr &&
+        plugins) {
         plugins->isGDPRArea = true;
         plugins->solarGDPRCheck = !configuration->hasUserConsent;
     }
-    if (configuration && configuration->isUserConsentSet) UserPrefs::SetGDPRConsent(configuration->hasUserConsent ? 3 : 2);
+    if (configuration && configuration->isUserConsentSet)
+        UserPrefs::SetGDPRConsent(configuration->hasUserConsent ? 3 : 2);
     else UserPrefs::SetGDPRConsent(3);
     engine::Log::Info("QZ >> ConsentCallback : " + std::to_string(UserPrefs::GDPRConsentValue));
     UserPrefs::SetValue("gdpr_consent", UserPrefs::GDPRConsentStatus ? 1 : 0);

@@ -8,7 +8,7 @@
 // start-up, AdMob at 0.5 s, the ad service's start-up completed at 1.5 s, SolarEngine at 2.5 s.
 class AdsStartUp : public engine::Behaviour {
 public:
-    static constexpr float kAdMobAt = 0.5f;        // game s
+    static constexpr float kAdMobAt = 0.5f;  // game s
     static constexpr float kAdServiceAt = 1.5f;
     static constexpr float kSolarEngineAt = 2.5f;
     static constexpr float kSceneCheckAt = 6.5f;

@@ -33,8 +33,8 @@ std::vector<PaidEventJournal::Entry> PaidEventJournal::Restore() {
         nextId_ = std::max(nextId_, id + 1);
         if (r.kind == "sent") sent.insert(id);
         else if (r.kind == "waiting" && parameters.contains("queue") && parameters["queue"].is_string())
-            waiting.push_back({id, parameters["queue"].get<std::string>(),
-                               parameters.value("record", Json::object()).dump()});
+            waiting.push_back(
+                {id, parameters["queue"].get<std::string>(), parameters.value("record", Json::object()).dump()});
     }
     std::erase_if(waiting, [&](const Entry& e) { return sent.count(e.id) > 0; });
     return waiting;

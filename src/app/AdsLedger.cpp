@@ -87,7 +87,8 @@ AdsLedger::Figures AdsLedger::Finish() {
         Violation(std::to_string(f.rewardsPaid) + " rewards paid for " + std::to_string(f.rewardsEarned) + " earned");
     if (f.rewardsPaid > f.rewardedAsked)
         Violation(std::to_string(f.rewardsPaid) + " rewards paid for " + std::to_string(f.rewardedAsked) + " asked");
-    if (!AdsManager::isAdOpen && engine::Time::timeScale() != 1) Violation("the run ended at a time scale other than 1");
+    if (!AdsManager::isAdOpen && engine::Time::timeScale() != 1)
+        Violation("the run ended at a time scale other than 1");
     return f;
 }
 

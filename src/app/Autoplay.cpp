@@ -116,7 +116,8 @@ void Autoplay::AnswerConsent(const engine::ConsentDialog& dialog) {
 
 // The weapon in the player's hand, as the screen shows it.
 Autoplay::Style Autoplay::CurrentStyle() {
-    if (!weapons_ && GameManager::Instance) weapons_ = GameManager::Instance->world().FindObjectOfType<WeaponsManager>();
+    if (!weapons_ && GameManager::Instance)
+        weapons_ = GameManager::Instance->world().FindObjectOfType<WeaponsManager>();
     const WeaponsManager* weapons = weapons_.get();
     switch (weapons ? weapons->currentWeapon : WeaponType::CandyRope) {
         case WeaponType::Whip: return Style::Whip;
@@ -155,9 +156,18 @@ void Autoplay::Look() {
     frame_ = 0;
     switch (style_) {
         case Style::Drag: phase_ = Phase::Dragging; return;
-        case Style::Whip: holdFrames_ = kStrikeFrames; dragAfterHold_ = true; break;
-        case Style::AimRelease: holdFrames_ = kAimFrames; dragAfterHold_ = false; break;
-        case Style::FreezeShatter: holdFrames_ = kFreezeFrames; dragAfterHold_ = false; break;
+        case Style::Whip:
+            holdFrames_ = kStrikeFrames;
+            dragAfterHold_ = true;
+            break;
+        case Style::AimRelease:
+            holdFrames_ = kAimFrames;
+            dragAfterHold_ = false;
+            break;
+        case Style::FreezeShatter:
+            holdFrames_ = kFreezeFrames;
+            dragAfterHold_ = false;
+            break;
     }
     phase_ = Phase::Holding;
 }
@@ -232,7 +242,8 @@ std::vector<Vec2> Autoplay::VisibleBones(const engine::RagdollHandle& ragdoll) {
         if (!bone || bone->isDisconnected()) continue;
         // The middle of the bone's body: its joint origin sits on the border with its parent.
         const auto colliders = bone->colliders();
-        const Vec3 centre = colliders.empty() || !colliders.front() ? bone->position() : colliders.front()->bounds().center;
+        const Vec3 centre =
+            colliders.empty() || !colliders.front() ? bone->position() : colliders.front()->bounds().center;
         Vec2 p;
         if (!OnScreen(*camera, centre, p) || !InSight(*camera, p, ragdoll)) continue;
         points.push_back(p);

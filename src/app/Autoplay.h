@@ -31,19 +31,19 @@ class WeaponsManager;
 // disturb the game's random numbers.
 class Autoplay {
 public:
-    static constexpr int kDragFrames = 18;     // finger down, moving
-    static constexpr int kStrikeFrames = 14;   // whip: finger still on the bone until the lash lands
-    static constexpr int kAimFrames = 8;       // punch, slime gun: finger held on the aimed bone
-    static constexpr int kFreezeFrames = 12;   // freezing hand: held on a standing character
-    static constexpr int kShatterFrames = 3;   // freezing hand: the touch on a statue
-    static constexpr int kSettleFrames = 24;   // after a release, before the next look
+    static constexpr int kDragFrames = 18;         // finger down, moving
+    static constexpr int kStrikeFrames = 14;       // whip: finger still on the bone until the lash lands
+    static constexpr int kAimFrames = 8;           // punch, slime gun: finger held on the aimed bone
+    static constexpr int kFreezeFrames = 12;       // freezing hand: held on a standing character
+    static constexpr int kShatterFrames = 3;       // freezing hand: the touch on a statue
+    static constexpr int kSettleFrames = 24;       // after a release, before the next look
     static constexpr int kThrowSettleFrames = 40;  // punch and slime gun: the arm back, the ball landed
-    static constexpr int kLookEvery = 4;       // frames between looks while nobody is in reach
-    static constexpr float kDragUp = 260;      // pixels the finger travels up
-    static constexpr float kDragAside = 160;   // at most this far left or right
-    static constexpr float kScreenMargin = 8;  // pixels: points closer to the edge are not used
-    static constexpr int kAdTapWait = 12;      // frames after tapping an ad's close button
-    static constexpr int kAdReactionFrames = 30;  // from the close button's turn to the tap
+    static constexpr int kLookEvery = 4;           // frames between looks while nobody is in reach
+    static constexpr float kDragUp = 260;          // pixels the finger travels up
+    static constexpr float kDragAside = 160;       // at most this far left or right
+    static constexpr float kScreenMargin = 8;      // pixels: points closer to the edge are not used
+    static constexpr int kAdTapWait = 12;          // frames after tapping an ad's close button
+    static constexpr int kAdReactionFrames = 30;   // from the close button's turn to the tap
 
     // How a weapon is played.
     enum class Style { Drag, Whip, AimRelease, FreezeShatter };
@@ -77,7 +77,7 @@ private:
     static std::vector<engine::Vec2> VisibleBones(const engine::RagdollHandle& ragdoll);
     static bool InSight(const engine::Camera& camera, engine::Vec2 screenPoint, const engine::RagdollHandle& ragdoll);
     static bool OnScreen(const engine::Camera& camera, engine::Vec3 world, engine::Vec2& screen);
-    uint32_t Next();               // xorshift32
+    uint32_t Next();  // xorshift32
     float Unit() { return static_cast<float>(Next() % 10001u) / 10000.0f; }
 
     engine::ScriptedPointer& pointer_;
@@ -87,7 +87,7 @@ private:
     Phase phase_ = Phase::Looking;
     Style style_ = Style::Drag;
     int frame_ = 0;
-    int holdFrames_ = 0;   // Holding: frames the finger stays where it landed
+    int holdFrames_ = 0;  // Holding: frames the finger stays where it landed
     int settleFrames_ = kSettleFrames;
     bool dragAfterHold_ = false;
     engine::Vec2 from_, to_;

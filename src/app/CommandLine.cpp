@@ -80,11 +80,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.heldDrag = true;
         } else if (arg == "--levels") {
             if (auto* v = value(); v && (!ParseInt(*v, cl.levels) || cl.levels < 1 || cl.levels > kMaxLevels))
-                cl.error = "--levels needs a whole number from 1 to " + std::to_string(kMaxLevels) + ", got '" + *v + "'";
+                cl.error =
+                    "--levels needs a whole number from 1 to " + std::to_string(kMaxLevels) + ", got '" + *v + "'";
         } else if (arg == "--ads") {
             if (auto* v = value()) {
                 cl.ads = *v;
-                if (cl.ads.empty() || cl.ads.starts_with("-")) cl.error = "--ads needs a profile name, got '" + *v + "'";
+                if (cl.ads.empty() || cl.ads.starts_with("-"))
+                    cl.error = "--ads needs a profile name, got '" + *v + "'";
             }
         } else if (arg == "--region") {
             if (auto* v = value(); v && (cl.region = *v, !engine::ConsentFlowSettings::ParseRegion(*v)))
@@ -105,7 +107,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (arg == "--level") {
             if (auto* v = value()) {
                 cl.level = engine::EnumParse<LevelName>(*v);
-                if (!cl.level) cl.error = "--level needs a level name such as Level1 or BusStop (exact letters), got '" + *v + "'";
+                if (!cl.level)
+                    cl.error = "--level needs a level name such as Level1 or BusStop (exact letters), got '" + *v + "'";
             }
         } else {
             cl.error = "unknown option '" + arg + "'";
@@ -121,12 +124,9 @@ void CommandLine::CheckCombination(const std::vector<std::string>& given) {
             error = std::string(option) + " needs --headless: the window plays until it is closed (or --frames N)";
             return;
         }
-    if (watch && headless)
-        error = "--watch is for the window: it reloads the level a person is looking at";
-    else if (heldDrag && headless)
-        error = "--drag is for the window; the headless game's finger is --autoplay";
-    else if (heldDrag && autoplay)
-        error = "--drag and --autoplay are two fingers; give one";
+    if (watch && headless) error = "--watch is for the window: it reloads the level a person is looking at";
+    else if (heldDrag && headless) error = "--drag is for the window; the headless game's finger is --autoplay";
+    else if (heldDrag && autoplay) error = "--drag and --autoplay are two fingers; give one";
     else if (autoplay && secondsGiven)
         error = "--seconds is for a run without --autoplay; autoplay stops after --levels levels";
     else if (checkFraming && !(headless && autoplay))

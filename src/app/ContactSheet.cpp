@@ -69,9 +69,10 @@ void PlaceInCell(const engine::RgbImage& frame, engine::RgbImage& sheet, int cel
             for (int sy = y0; sy < y1; ++sy)
                 for (int sx = x0; sx < x1; ++sx, ++n)
                     for (int c = 0; c < 3; ++c) sum[c] += frame.At(sx, sy)[c];
-            unsigned char* out = sheet.pixels.data() +
-                                 (static_cast<size_t>(cellY + y) * static_cast<size_t>(sheet.width) +
-                                  static_cast<size_t>(cellX + x)) * 3;
+            unsigned char* out =
+                sheet.pixels.data() +
+                (static_cast<size_t>(cellY + y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(cellX + x)) *
+                    3;
             for (int c = 0; c < 3; ++c) out[c] = static_cast<unsigned char>(sum[c] / std::max(n, 1));
         }
 }
@@ -145,14 +146,15 @@ int ContactSheet::Run(const Options& options, const Say& say) {
     game.beforeFrame = [&](engine::Engine& engine, int frame) {
         const int index = frame / settle;
         if (frame % settle != 0 || index >= count) return;
-        if (index > 0 && GameManager::Instance) GameManager::Instance->LoadLevel(sheet.entries[static_cast<size_t>(index)]);
+        if (index > 0 && GameManager::Instance)
+            GameManager::Instance->LoadLevel(sheet.entries[static_cast<size_t>(index)]);
         ShowName(engine.world(), sheet.names[static_cast<size_t>(index)]);
     };
     game.afterDraw = [&](engine::Engine&, int frame) {
         const int index = frame / settle;
         if (frame % settle != settle - 1 || index >= count) return;
-        const engine::RgbImage shot = engine::Screenshot::CaptureBackBuffer(
-            {options.cellWidth * 2, options.cellHeight * 2});
+        const engine::RgbImage shot =
+            engine::Screenshot::CaptureBackBuffer({options.cellWidth * 2, options.cellHeight * 2});
         PlaceInCell(shot, sheet.image, (index % columns) * options.cellWidth, (index / columns) * options.cellHeight,
                     options.cellWidth, options.cellHeight);
         ++sheet.captured;
@@ -163,7 +165,8 @@ int ContactSheet::Run(const Options& options, const Say& say) {
     if (code != 0) return code;
     if (sheet.captured != count)
         return say("contact-sheet: pictured " + std::to_string(sheet.captured) + " of " + std::to_string(count) +
-                   " levels"), 1;
+                   " levels"),
+               1;
     if (!engine::Screenshot::WritePng(options.out.string(), sheet.image)) return 1;
     say("contact-sheet: " + std::to_string(count) + " levels in " + std::to_string(columns) + " x " +
         std::to_string(rows) + " cells of " + std::to_string(options.cellWidth) + " x " +

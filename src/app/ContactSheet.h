@@ -20,9 +20,9 @@ public:
         std::optional<std::filesystem::path> contentDir;  // default: the content root as it is
         std::vector<LevelName> levels;                    // empty: the whole shipped list
         int columns = 12;
-        int cellWidth = 180, cellHeight = 320;            // pixels of one level's picture
-        int settleFrames = 30;                            // frames each level runs before its picture
-        bool hidden = true;                               // no window on the screen
+        int cellWidth = 180, cellHeight = 320;  // pixels of one level's picture
+        int settleFrames = 30;                  // frames each level runs before its picture
+        bool hidden = true;                     // no window on the screen
     };
 
     // 0 when the sheet was written; 1 when the window, a level or the file failed; 2 for bad

@@ -16,8 +16,8 @@
 namespace {
 
 GameSession::Options SessionOptions(const DesktopGame::Options& options) {
-    return {options.seed,   options.weapon, options.dataDir, options.contentDir, options.level,
-            options.ads,    options.region, options.consent, options.skipSplash};
+    return {options.seed, options.weapon, options.dataDir, options.contentDir, options.level,
+            options.ads,  options.region, options.consent, options.skipSplash};
 }
 
 // What runs around the engine's frames: the scripted finger, if any, and the level lines.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "ads/AdSpinner.h"
 #include "ads/AdsManager.h"
@@ -12,8 +12,8 @@
 #include "ads/AdsStartUp.h"
 #include "app/LevelRequest.h"
 #include "common/EventManager.h"
-#include "common/UserPrefs.h"
 #include "common/Scenes.h"
+#include "common/UserPrefs.h"
 #include "game/LevelsData.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
@@ -86,8 +86,8 @@ GameSession::GameSession(const Options& options) : options_(options) {
     }
     const std::filesystem::path root = options.contentDir ? *options.contentDir : engine::Resources::ContentRoot();
     std::string profileError;
-    auto profile = engine::AdFaultProfile::Load(root / "settings" / engine::AdFaultProfile::kFileName, options.ads,
-                                                profileError);
+    auto profile =
+        engine::AdFaultProfile::Load(root / "settings" / engine::AdFaultProfile::kFileName, options.ads, profileError);
     if (!profile) {
         error_ = "--ads " + options.ads + ": " + profileError;
         return;
@@ -145,8 +145,8 @@ bool GameSession::WeaponHasGroup(engine::Engine& engine) {
     if (!options_.weapon) return true;
     const auto groups = WeaponGroups(engine);
     if (!groups || std::find(groups->begin(), groups->end(), *options_.weapon) != groups->end()) return true;
-    error_ = "--weapon " + engine::EnumName(*options_.weapon) + ": the gameplay scene has no weapon group for it yet; " +
-             "it has " + NameList(*groups);
+    error_ = "--weapon " + engine::EnumName(*options_.weapon) +
+             ": the gameplay scene has no weapon group for it yet; " + "it has " + NameList(*groups);
     badOption_ = true;
     return false;
 }
@@ -172,10 +172,11 @@ bool GameSession::StoreStartLevel() {
 engine::ConsentFlowSettings GameSession::ConsentFlow() const {
     engine::ConsentFlowSettings flow;
     std::string error;
-    flow.region = options_.region.empty()
-                      ? engine::ConsentFlowSettings::DefaultRegion(
-                            engine::Resources::ContentRoot() / "settings" / engine::ConsentFlowSettings::kFileName, error)
-                      : engine::ConsentFlowSettings::ParseRegion(options_.region).value_or(flow.region);
+    flow.region =
+        options_.region.empty()
+            ? engine::ConsentFlowSettings::DefaultRegion(
+                  engine::Resources::ContentRoot() / "settings" / engine::ConsentFlowSettings::kFileName, error)
+            : engine::ConsentFlowSettings::ParseRegion(options_.region).value_or(flow.region);
     if (!error.empty()) engine::Log::Error(error);
     if (!options_.consent.empty()) flow.answer = options_.consent == "accept";
     flow.storeFile = dataDir_ / engine::ConsentFlowSettings::kStoreFileName;
@@ -194,7 +195,8 @@ void GameSession::StartUpObject(engine::Engine& engine) {
 }
 
 void GameSession::Quit(engine::Engine& engine) {
-    for (engine::Component* component : engine.world().FindObjectsOfType<engine::Component>()) component->OnApplicationQuit();
+    for (engine::Component* component : engine.world().FindObjectsOfType<engine::Component>())
+        component->OnApplicationQuit();
 }
 
 void GameSession::ForgetRun() {

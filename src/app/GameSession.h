@@ -24,15 +24,15 @@ class Engine;
 class GameSession {
 public:
     struct Options {
-        uint32_t seed = 1;                 // the game's Random
-        std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
+        uint32_t seed = 1;                                // the game's Random
+        std::optional<WeaponType> weapon;                 // stored as equipped before the scene starts
         std::optional<std::filesystem::path> dataDir;     // default: DataDirectory::Resolve
         std::optional<std::filesystem::path> contentDir;  // default: the content root as it is
-        std::optional<LevelName> level;  // stored as the progress of its first list entry
-        std::string ads = "fill";  // the ad simulators' fault profile, by name
-        std::string region;        // the consent flow's region by name; "" = the settings file's
-        std::string consent;       // "accept" or "decline" beforehand; "" = the dialog asks
-        bool skipSplash = false;   // the gameplay scene at once, for tests that need it
+        std::optional<LevelName> level;                   // stored as the progress of its first list entry
+        std::string ads = "fill";                         // the ad simulators' fault profile, by name
+        std::string region;                               // the consent flow's region by name; "" = the settings file's
+        std::string consent;                              // "accept" or "decline" beforehand; "" = the dialog asks
+        bool skipSplash = false;                          // the gameplay scene at once, for tests that need it
     };
 
     // Checks the folders; when they are good, points Resources at the content, forgets what an

@@ -39,7 +39,8 @@ std::string StandingNow() {
     if (stage < 0 || stage >= stages) return "every stage clear";
     std::string names;
     for (const auto& state : level->stages[static_cast<size_t>(stage)].characterStates)
-        if (state && state->currentState != CharacterState::Dead) names += (names.empty() ? "" : ", ") + state->gameObject().name;
+        if (state && state->currentState != CharacterState::Dead)
+            names += (names.empty() ? "" : ", ") + state->gameObject().name;
     return "stage " + std::to_string(stage + 1) + " of " + std::to_string(stages) + ", standing: " + names;
 }
 
@@ -158,11 +159,10 @@ bool Stepper::Stuck() {
         return true;
     }
     if (waited <= options_.levelTimeout) return false;
-    result_.stuck = recorder_.inLevel()
-                        ? "level " + std::to_string(recorder_.levelNumber()) + " stuck: not complete after " +
-                              Fixed(waited) + " game s (" + std::to_string(recorder_.kills()) + " kills; " +
-                              StandingNow() + ")"
-                        : "stuck: no level in play for " + Fixed(waited) + " game s";
+    result_.stuck = recorder_.inLevel() ? "level " + std::to_string(recorder_.levelNumber()) +
+                                              " stuck: not complete after " + Fixed(waited) + " game s (" +
+                                              std::to_string(recorder_.kills()) + " kills; " + StandingNow() + ")"
+                                        : "stuck: no level in play for " + Fixed(waited) + " game s";
     say_(result_.stuck);
     return true;
 }
@@ -215,8 +215,8 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
     }
     if (result.exitCode == 2) return result;  // a refused option: nothing was played
     if (options.checkFraming)
-        say("framing: " + std::to_string(result.stagesJudged) + " stops judged, " + std::to_string(result.framing.size()) +
-            " characters not framed");
+        say("framing: " + std::to_string(result.stagesJudged) + " stops judged, " +
+            std::to_string(result.framing.size()) + " characters not framed");
     say(Summary(result));
     return result;
 }

@@ -27,8 +27,8 @@ public:
 
     struct Options {
         bool autoplay = false;
-        int levels = 3;                    // levels to complete (autoplay)
-        float seconds = 4;                 // game seconds to run (without autoplay)
+        int levels = 3;     // levels to complete (autoplay)
+        float seconds = 4;  // game seconds to run (without autoplay)
         uint32_t seed = 1;
         std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
         std::string ads = "fill";          // the ad simulators' fault profile
@@ -37,7 +37,7 @@ public:
         bool skipSplash = false;           // the gameplay scene at once
         std::optional<std::filesystem::path> dataDir;
         std::optional<std::filesystem::path> contentDir;
-        std::optional<LevelName> level;    // start at this level of the list
+        std::optional<LevelName> level;  // start at this level of the list
         float levelTimeout = kLevelTimeoutSeconds;
         bool checkFraming = false;  // judge every stop's view of its stage (StageFraming)
     };
@@ -45,15 +45,15 @@ public:
     struct Result {
         int exitCode = 0;  // 0 done, 1 stuck or no scene, 2 bad options
         std::vector<LevelReport> levels;
-        std::string stuck;      // why the run stopped early, empty when it did not
-        int levelsPlayed = 0;   // the store's progress at the end
-        int stagesJudged = 0;   // checkFraming: stops looked at
+        std::string stuck;                 // why the run stopped early, empty when it did not
+        int levelsPlayed = 0;              // the store's progress at the end
+        int stagesJudged = 0;              // checkFraming: stops looked at
         std::vector<std::string> framing;  // checkFraming: characters a stop does not show
-        int cash = 0;           // the store's balance at the end
-        std::string weapon;     // the weapon the rig held at the end ("" without a weapon manager)
-        int menuTaps = 0;             // the autoplay's taps on menu buttons
-        bool visitedSettings = false;  // the autoplay opened the settings panel
-        bool bought = false;           // the autoplay bought a weapon in the shop
+        int cash = 0;                      // the store's balance at the end
+        std::string weapon;                // the weapon the rig held at the end ("" without a weapon manager)
+        int menuTaps = 0;                  // the autoplay's taps on menu buttons
+        bool visitedSettings = false;      // the autoplay opened the settings panel
+        bool bought = false;               // the autoplay bought a weapon in the shop
         uint64_t frames = 0;
         float gameSeconds = 0;
         double wallSeconds = 0;

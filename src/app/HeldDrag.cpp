@@ -5,7 +5,8 @@
 
 #include "platform/input/ScriptedPointer.h"
 
-HeldDrag::HeldDrag(engine::ScriptedPointer& pointer, uint32_t seed) : pointer_(pointer), finder_(pointer, seed, false) {}
+HeldDrag::HeldDrag(engine::ScriptedPointer& pointer, uint32_t seed)
+    : pointer_(pointer), finder_(pointer, seed, false) {}
 
 void HeldDrag::BeforeFrame(engine::Vec2 seen) {
     if (held_ < 0) {

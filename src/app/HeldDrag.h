@@ -14,9 +14,9 @@ class ScriptedPointer;
 // drag; a player's game never uses it.
 class HeldDrag {
 public:
-    static constexpr int kRiseFrames = 30;     // from the landing point up to the circle
-    static constexpr float kRise = 220;        // pixels above the landing point the circle centres on
-    static constexpr float kRadius = 70;       // pixels
+    static constexpr int kRiseFrames = 30;         // from the landing point up to the circle
+    static constexpr float kRise = 220;            // pixels above the landing point the circle centres on
+    static constexpr float kRadius = 70;           // pixels
     static constexpr float kTurnPerFrame = 0.06f;  // radians
 
     HeldDrag(engine::ScriptedPointer& pointer, uint32_t seed);

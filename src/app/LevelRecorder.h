@@ -9,7 +9,7 @@
 namespace engine {
 class RagdollHandle;
 class SceneNode;
-}
+}  // namespace engine
 
 // Watches a headless run from outside the game: which level is in play, how many characters died
 // in it, and what it came to when the hub announced its completion. It only listens and reads.

@@ -4,8 +4,8 @@
 
 std::string LevelReport::Line() const {
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "level %d: stages %d, kills %d, shattered %d, cash %d, %.2f game s, frame %llu",
-                  level, stages, kills, shattered, cash, static_cast<double>(gameSeconds),
-                  static_cast<unsigned long long>(completedFrame));
+    std::snprintf(buffer, sizeof buffer,
+                  "level %d: stages %d, kills %d, shattered %d, cash %d, %.2f game s, frame %llu", level, stages, kills,
+                  shattered, cash, static_cast<double>(gameSeconds), static_cast<unsigned long long>(completedFrame));
     return buffer;
 }

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
+#include "common/UserPrefs.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
-#include "common/UserPrefs.h"
 #include "platform/content/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

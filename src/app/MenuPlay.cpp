@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/UserPrefs.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/PlatformsMover.h"
@@ -13,20 +14,19 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
-#include "ui/UIManager.h"
-#include "common/UserPrefs.h"
 #include "platform/ui/Text.h"
 #include "ui/CashManager.h"
 #include "ui/ChapterItem.h"
 #include "ui/ShopItem.h"
 #include "ui/ShopTutorial.h"
+#include "ui/UIManager.h"
 #include "ui/UI_CashPanel.h"
 #include "ui/UI_ChapterSelection.h"
 #include "ui/UI_HudMain.h"
 #include "ui/UI_LevelComplete.h"
 #include "ui/UI_OTO.h"
-#include "ui/UI_Shop.h"
 #include "ui/UI_SettingsPanel.h"
+#include "ui/UI_Shop.h"
 
 namespace {
 

@@ -15,12 +15,12 @@ class UI_LevelComplete;
 class UI_CashPanel;
 
 // How the autoplay's finger gets through the menus, as a player would: it waits while the
-// HUD's level-complete sequence runs, taps the settings button once per run (at a stop after its first completed level) and
-// closes the panel again, and taps what any other open panel needs to go on (the chapter in hand
-// on the chapter panel, close, or the plain claim). After every third completed level it opens
-// the cash panel from the counter and watches its rewarded ad. Once per run, when the counter shows enough
-// for the cheapest locked weapon the shop showed, it opens the shop and buys the first entry
-// with a buy button. It sees only what is on screen (the buttons' rectangles) and acts only by tapping.
+// HUD's level-complete sequence runs, taps the settings button once per run (at a stop after its first completed level)
+// and closes the panel again, and taps what any other open panel needs to go on (the chapter in hand on the chapter
+// panel, close, or the plain claim). After every third completed level it opens the cash panel from the counter and
+// watches its rewarded ad. Once per run, when the counter shows enough for the cheapest locked weapon the shop showed,
+// it opens the shop and buys the first entry with a buy button. It sees only what is on screen (the buttons'
+// rectangles) and acts only by tapping.
 class MenuPlay {
 public:
     static constexpr int kSettleFrames = 20;  // after a tap, for the screen to answer it

@@ -79,7 +79,8 @@ std::string StageFraming::Judge(const engine::Camera& camera, const engine::Ragd
         if (!bone || bone->isDisconnected()) continue;
         ++bones;
         const auto colliders = bone->colliders();
-        const Vec3 centre = colliders.empty() || !colliders.front() ? bone->position() : colliders.front()->bounds().center;
+        const Vec3 centre =
+            colliders.empty() || !colliders.front() ? bone->position() : colliders.front()->bounds().center;
         const Vec3 p = camera.WorldToScreenPoint(centre);
         if (p.z <= camera.nearClipPlane || p.x < kScreenMargin || p.y < kScreenMargin || p.x > w - kScreenMargin ||
             p.y > h - kScreenMargin) {

@@ -29,7 +29,9 @@ void Breakable::HideIntact() {
     if (fullBody) fullBody->SetEnabled(false);
     else engine::Log::Error("Breakable on '" + gameObject().name + "': no fullBody is set, so the intact look stays");
     if (mainCollider) mainCollider->SetEnabled(false);
-    else engine::Log::Error("Breakable on '" + gameObject().name + "': no mainCollider is set, so the intact collider stays");
+    else
+        engine::Log::Error("Breakable on '" + gameObject().name +
+                           "': no mainCollider is set, so the intact collider stays");
 }
 
 void Breakable::Release(engine::GameObject& piece) {
@@ -39,7 +41,7 @@ void Breakable::Release(engine::GameObject& piece) {
         collider->SetMesh(filter->sharedMesh()->vertices(), filter->sharedMesh()->triangles());
     } else {
         engine::Log::Error("Breakable on '" + gameObject().name + "': the piece '" + piece.name +
-                             "' has no mesh, so it flies without a collider");
+                           "' has no mesh, so it flies without a collider");
     }
     collider->SetConvex(true);
     auto* body = piece.AddComponent<engine::Rigidbody>();

@@ -19,11 +19,11 @@ public:
     engine::Ref<engine::MeshRenderer> fullBody;          // the intact look; set in the template
     engine::Ref<engine::Collider> mainCollider;          // the intact collider; set in the template
     std::vector<engine::Ref<engine::GameObject>> parts;  // the pieces, inactive until the break
-    float ExplosionForce = 200;  // newtons, once, backwards along each piece's forward
-    float ChunksRotation = 20;   // torque scale of each piece's random spin
-    bool DestroyAftertime = false;  // remove the whole prop destroyDelay after the break
-    float destroyDelay = 0;         // seconds
-    ClipType audioClip = ClipType::Hit1;  // the break's sound; set in the template
+    float ExplosionForce = 200;                          // newtons, once, backwards along each piece's forward
+    float ChunksRotation = 20;                           // torque scale of each piece's random spin
+    bool DestroyAftertime = false;                       // remove the whole prop destroyDelay after the break
+    float destroyDelay = 0;                              // seconds
+    ClipType audioClip = ClipType::Hit1;                 // the break's sound; set in the template
 
     // The first strike breaks it (Explosion) and plays audioClip; later strikes do nothing.
     // The direction is not used.

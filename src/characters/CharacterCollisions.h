@@ -13,10 +13,10 @@ class SceneNode;
 // armed in turn, so a throw into a crowd runs down a chain one character at a time. On the root.
 class CharacterCollisions : public engine::Behaviour, public engine::IBoneCollisionReceiver {
 public:
-    static constexpr float kKnockForce = 15;          // ApplyCustomForce amount of the knock-on
-    static constexpr float kKnockMuscleFade = 0.7f;   // seconds to limp
-    static constexpr float kKnockFallFade = 0.25f;    // seconds of the cross-fade to "Fall"
-    static constexpr float kKnockLookAt = 1;          // LookAt seconds
+    static constexpr float kKnockForce = 15;         // ApplyCustomForce amount of the knock-on
+    static constexpr float kKnockMuscleFade = 0.7f;  // seconds to limp
+    static constexpr float kKnockFallFade = 0.25f;   // seconds of the cross-fade to "Fall"
+    static constexpr float kKnockLookAt = 1;         // LookAt seconds
     static constexpr int kKnockBudget = 1;
 
     bool isHitted = false;  // armed: OnCharacterHit named this character; never reset

@@ -25,7 +25,7 @@ public:
 
     engine::Ref<engine::RagdollHandle> ragdoll;
     engine::Ref<engine::Animator> characterAnimator;
-    engine::AssetRef<engine::Material> freezeMat;          // the ice look
+    engine::AssetRef<engine::Material> freezeMat;             // the ice look
     engine::Ref<engine::SkinnedMeshRenderer> targetRenderer;  // the body mesh
     engine::Ref<Destructible> _bakedDestructible;
     engine::Ref<engine::GameObject> bakedObj;

@@ -4,7 +4,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
-void CharacterSounds::OnEnable() { EventManager::HitEvents::OnCharacterHit.Subscribe(this, &CharacterSounds::StopSound); }
+void CharacterSounds::OnEnable() {
+    EventManager::HitEvents::OnCharacterHit.Subscribe(this, &CharacterSounds::StopSound);
+}
 
 void CharacterSounds::OnDisable() {
     EventManager::HitEvents::OnCharacterHit.Unsubscribe(this, &CharacterSounds::StopSound);
@@ -22,7 +24,8 @@ void CharacterSounds::Start() {
     }
     source->clip = soundData->GetSoundClip(sound);
     if (!source->clip) {
-        engine::Log::Warning(who + "the sound table has no clip for " + engine::EnumName(sound) + "; the character stays silent");
+        engine::Log::Warning(who + "the sound table has no clip for " + engine::EnumName(sound) +
+                             "; the character stays silent");
         return;
     }
     source->Play();

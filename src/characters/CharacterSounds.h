@@ -15,9 +15,9 @@ class SceneNode;
 // SoundManager, so the player's sound switch does not reach it here.
 class CharacterSounds : public engine::Behaviour {
 public:
-    ClipType sound = ClipType::Hit1;             // which clip; set in the template
-    engine::AssetRef<SoundsData> soundData;      // the table that resolves it; set in the template
-    engine::Ref<engine::AudioSource> source;     // plays it; loop, volume authored on the source
+    ClipType sound = ClipType::Hit1;          // which clip; set in the template
+    engine::AssetRef<SoundsData> soundData;   // the table that resolves it; set in the template
+    engine::Ref<engine::AudioSource> source;  // plays it; loop, volume authored on the source
 
     // OnCharacterHit: if `character` is this root and the source plays, it stops.
     void StopSound(engine::SceneNode* character);

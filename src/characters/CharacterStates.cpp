@@ -27,10 +27,14 @@ void CharacterStates::ChangeStateToDead(engine::SceneNode* character) {
 // A scene without the counter (tools, bare test scenes) still lets characters die.
 void CharacterStates::PayCash() {
     if (CashBalance::Listened()) CashBalance::Add(kDeathCash, &transform());
-    else engine::Log::Warning("CharacterStates on \"" + gameObject().name + "\": no CashManager in the scene; the death pays nothing");
+    else
+        engine::Log::Warning("CharacterStates on \"" + gameObject().name +
+                             "\": no CashManager in the scene; the death pays nothing");
 }
 
 void CharacterStates::ShowEmoji() {
     if (EmojisManager::Instance) EmojisManager::Instance->PlayRandomEmoji(&transform(), kDeathEmojis);
-    else engine::Log::Warning("CharacterStates on \"" + gameObject().name + "\": no EmojisManager in the scene; no emoji");
+    else
+        engine::Log::Warning("CharacterStates on \"" + gameObject().name +
+                             "\": no EmojisManager in the scene; no emoji");
 }

@@ -27,8 +27,8 @@ class CharacterStates : public engine::Behaviour {
 public:
     static constexpr int kDeathCash = 10;
     // A death shows one of these above the character, each as likely.
-    static constexpr std::array<EmojiType, 7> kDeathEmojis = {EmojiType::Angry,  EmojiType::Clench, EmojiType::Nervous,
-                                                              EmojiType::Shock,  EmojiType::Cry,    EmojiType::Queasy,
+    static constexpr std::array<EmojiType, 7> kDeathEmojis = {EmojiType::Angry, EmojiType::Clench, EmojiType::Nervous,
+                                                              EmojiType::Shock, EmojiType::Cry,    EmojiType::Queasy,
                                                               EmojiType::Teary};
 
     CharacterState currentState = CharacterState::Active;

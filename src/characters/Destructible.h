@@ -5,8 +5,8 @@
 // chunks (MeshDestruction, with its defaults) or, if it may be obliterated, simply goes away.
 class Destructible : public engine::Behaviour {
 public:
-    float health = 100;             // damage that breaks it
-    bool canBeObliterated = true;   // off: always breaks into its pieces
+    float health = 100;            // damage that breaks it
+    bool canBeObliterated = true;  // off: always breaks into its pieces
     bool destroyed = false;
 
     void ApplyDamage(float amount);

@@ -26,7 +26,7 @@ void EmojisManager::PlayEmoji(engine::SceneNode* pos, EmojiType type) {
         if (emoji.type != type) continue;
         if (!emoji.particle) {
             engine::Log::Error("EmojisManager on '" + gameObject().name + "': the emoji " + engine::EnumName(type) +
-                                 " has no particle system");
+                               " has no particle system");
             return;
         }
         emoji.particle->transform().SetPosition(pos->position() + engine::Vec3::up() * kHeightAbove);

@@ -20,8 +20,8 @@ public:
     static constexpr float kShockSeconds = 1.5f;  // from the first hit of a burst to the rest face
     static constexpr float kFullWeight = 100;
 
-    engine::Ref<engine::SkinnedMeshRenderer> turso;  // the face (or body) mesh; set in the template
-    std::vector<CharacterExpression> expressions;    // one row per expression with a blend shape
+    engine::Ref<engine::SkinnedMeshRenderer> turso;             // the face (or body) mesh; set in the template
+    std::vector<CharacterExpression> expressions;               // one row per expression with a blend shape
     FacialExpression startExpression = FacialExpression::None;  // the resting face
 
     // Fades the expression's blend shapes to 100 and every other listed one to 0. An expression

@@ -12,11 +12,11 @@ class SceneNode;
 // answers every force event, whoever the bone belongs to, so a scene has one.
 class ForceHandler : public engine::Behaviour {
 public:
-    static constexpr float kLiftMin = 0.5f;        // the random lift added to the direction's y,
-    static constexpr float kLiftMax = 1.0f;        // both ends included
-    static constexpr float kBodySpread = 0.05f;    // seconds over which the whole body takes the impulse
-    static constexpr float kBoneSpread = 0.4f;     // seconds over which the struck bone takes it again
-    static constexpr float kAnimatorOff = 4.0f;    // seconds until the ragdoll's animator goes off
+    static constexpr float kLiftMin = 0.5f;      // the random lift added to the direction's y,
+    static constexpr float kLiftMax = 1.0f;      // both ends included
+    static constexpr float kBodySpread = 0.05f;  // seconds over which the whole body takes the impulse
+    static constexpr float kBoneSpread = 0.4f;   // seconds over which the struck bone takes it again
+    static constexpr float kAnimatorOff = 4.0f;  // seconds until the ragdoll's animator goes off
 
     float forceAmount = 0;  // the scale of ApplyForce and ApplyForcePunch; set in the scene
 

@@ -12,7 +12,9 @@
 
 void HitDetector::OnEnable() { EventManager::HitEvents::CharacterDeath.Subscribe(this, &HitDetector::DisableObject); }
 
-void HitDetector::OnDisable() { EventManager::HitEvents::CharacterDeath.Unsubscribe(this, &HitDetector::DisableObject); }
+void HitDetector::OnDisable() {
+    EventManager::HitEvents::CharacterDeath.Unsubscribe(this, &HitDetector::DisableObject);
+}
 
 engine::Collider* HitDetector::GetClosestHitCollider(engine::Vec3 point) {
     if (!_ragdoll) {

@@ -8,7 +8,9 @@
 
 void HitEnabler::Awake() {
     if (auto* ragdoll = GetComponentInParent<engine::RagdollHandle>()) _ragdollTransform = &ragdoll->transform();
-    else engine::Log::Error("HitEnabler on \"" + gameObject().name + "\": no RagdollHandle on it or above; it shows nothing");
+    else
+        engine::Log::Error("HitEnabler on \"" + gameObject().name +
+                           "\": no RagdollHandle on it or above; it shows nothing");
 }
 
 void HitEnabler::OnEnable() {

@@ -17,10 +17,10 @@ class SceneNode;
 // the look of the current rope (the rope's wrap around that limb). On the character or below it.
 class HitEnabler : public engine::Behaviour {
 public:
-    RopeType currentRope = RopeType::None;    // the rope whose variants are shown
-    std::vector<BoneMapping> boneMappings;     // set in the template
+    RopeType currentRope = RopeType::None;        // the rope whose variants are shown
+    std::vector<BoneMapping> boneMappings;        // set in the template
     engine::Ref<engine::GameObject> _enabledObj;  // the object shown last; kept after it is hidden
-    engine::NodeRef _ragdollTransform;           // the character root, found at creation
+    engine::NodeRef _ragdollTransform;            // the character root, found at creation
 
     // HitEnablerEvents.Init (a stick's set-up): currentRope = rope.
     void Init(RopeType rope);

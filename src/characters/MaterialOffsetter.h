@@ -12,7 +12,7 @@ class Material;
 class MaterialOffsetter : public engine::Behaviour {
 public:
     std::shared_ptr<engine::Material> particleMaterial;  // the line renderer's own copy
-    float scrollSpeedX = 1, scrollSpeedY = 1;           // offset per second
+    float scrollSpeedX = 1, scrollSpeedY = 1;            // offset per second
 
     void Start() override;
     void Update() override;

@@ -11,8 +11,8 @@ public:
     int chunkCount = 12;
     float explosionForce = 250;
     float explosionRadius = 3;
-    float chunkLifetime = 5;                        // seconds
-    static constexpr float kCentreJitter = 0.3f;   // radius of the random blast centre around the object
+    float chunkLifetime = 5;                      // seconds
+    static constexpr float kCentreJitter = 0.3f;  // radius of the random blast centre around the object
 
     // Needs a mesh filter and a mesh renderer on the object; without either it does nothing.
     // Returns the chunks made (their objects, all named "Chunk").

@@ -6,9 +6,9 @@
 // strikes only sound. Needs a collider on its own object.
 class MoveableObject : public engine::Behaviour, public IInteractable {
 public:
-    float time = 0;          // seconds the move takes; set in the template
-    engine::Vec3 position;   // local position to move to; set in the template
-    engine::Vec3 rotation;   // local Euler degrees to turn to; set in the template
+    float time = 0;         // seconds the move takes; set in the template
+    engine::Vec3 position;  // local position to move to; set in the template
+    engine::Vec3 rotation;  // local Euler degrees to turn to; set in the template
 
     // The first strike moves and turns it together over `time`; every strike plays GroundHit.
     // The direction is not used.

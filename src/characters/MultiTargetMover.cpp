@@ -16,7 +16,8 @@ engine::Routine MultiTargetMover::StartAfterDelay() {
 engine::Routine MultiTargetMover::FlyRoutine() {
     co_await engine::Seconds{kFirstWait};
     while (followPath && !targetPositions.empty()) {
-        if (currentTargetIndex < 0 || currentTargetIndex >= static_cast<int>(targetPositions.size())) currentTargetIndex = 0;
+        if (currentTargetIndex < 0 || currentTargetIndex >= static_cast<int>(targetPositions.size()))
+            currentTargetIndex = 0;
         if (engine::SceneNode* target = targetPositions[static_cast<size_t>(currentTargetIndex)].get())
             StepTowards(*target, engine::Time::deltaTime());
         co_await engine::NextFrame{};
@@ -30,7 +31,8 @@ void MultiTargetMover::StepTowards(engine::SceneNode& target, float dt) {
     self.SetPosition(next);
     const Vec3 dir = (goal - next).Magnitude() < kMinDirection ? Vec3::zero() : (goal - next).Normalized();
     if (dir != Vec3::zero())
-        self.SetLocalRotation(engine::Quat::Slerp(self.localRotation(), engine::Quat::LookRotation(dir), rotationSpeed * dt));
+        self.SetLocalRotation(
+            engine::Quat::Slerp(self.localRotation(), engine::Quat::LookRotation(dir), rotationSpeed * dt));
     if ((self.position() - goal).Magnitude() < kArriveDistance)
         currentTargetIndex = (currentTargetIndex + 1) % static_cast<int>(targetPositions.size());
 }

@@ -36,9 +36,9 @@ public:
         static inline engine::Event<engine::SceneNode*> OnCharacterHit;      // root of the hit character
         static inline engine::Event<engine::RagdollHandle*> CharacterDeath;  // the character that died
         static inline engine::Event<engine::RagdollHandle*> CharacterDragged;
-        static inline engine::Event<> ShakeCamera;                       // unused: the camera hears CameraEvents
-        static inline engine::Event<engine::SceneNode*, float> LookAt;  // character root, seconds
-        static inline engine::Event<> StopLookAt;                        // raised into an empty slot
+        static inline engine::Event<> ShakeCamera;                        // unused: the camera hears CameraEvents
+        static inline engine::Event<engine::SceneNode*, float> LookAt;    // character root, seconds
+        static inline engine::Event<> StopLookAt;                         // raised into an empty slot
         static inline engine::Event<engine::SceneNode*> CharacterFreeze;  // character root
         static inline engine::Event<engine::SceneNode*> CharacterCut;     // character root
     };

@@ -46,8 +46,9 @@ constexpr std::array<Setting, 18> kSettings = {{
 }};
 
 bool LowerHex(const std::string& text, size_t length) {
-    return text.size() == length &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 bool Digits(std::string_view text, size_t length) {
@@ -64,8 +65,9 @@ bool AdMobId(const std::string& text, char separator) {
 bool AdMobUnit(const std::string& text) { return AdMobId(text, '/'); }
 
 bool UpperHex(const std::string& text, size_t length) {
-    return text.size() == length &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+           });
 }
 
 bool HasForm(const std::string& value, Form form) {

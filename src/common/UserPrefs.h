@@ -21,12 +21,12 @@ public:
     static constexpr int kMaxCash = 1'000'000'000;
 
     // Stored counts outside 0..max read as damaged: one error, and the default 0.
-    static int LevelsPlayed();  // "levelsPlayed", 0; grows by 1 per completed level
+    static int LevelsPlayed();               // "levelsPlayed", 0; grows by 1 per completed level
     static void SetLevelsPlayed(int value);  // kept within 0..kMaxLevelsPlayed
-    static int totalCash();  // "cash", 0; the cash manager adds and spends
-    static void SettotalCash(int value);  // kept within 0..kMaxCash
-    static void AddCash(int amount);      // saturates at 0 and kMaxCash
-    static bool isSound();  // "isSound", true
+    static int totalCash();                  // "cash", 0; the cash manager adds and spends
+    static void SettotalCash(int value);     // kept within 0..kMaxCash
+    static void AddCash(int amount);         // saturates at 0 and kMaxCash
+    static bool isSound();                   // "isSound", true
     static void SetisSound(bool value);
     static bool isMusic();  // "isMusic", true
     static void SetisMusic(bool value);

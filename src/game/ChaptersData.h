@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "common/WeaponType.h"
 #include "game/LevelName.h"
 #include "game/LevelsData.h"
 #include "platform/content/AssetRef.h"
-#include "common/WeaponType.h"
 
 // Authored chapter records (asset "ChaptersData"). The game keeps them as content but never
 // reads them: the chapter panel is driven by weapons.

@@ -65,7 +65,8 @@ GameObject* AttachProp(GameObject& holder, SceneNode& attachment, const BodyObje
 void PlaceProp(GameObject& character, GameObject& made, const BodyObjects& prop) {
     prop.SetPropPositions(made.transform());
     if (!prop.isDetachable) return;
-    if (auto* objects = character.GetComponentInChildren<CharacterObjects>(true)) objects->detachables.emplace_back(&made);
+    if (auto* objects = character.GetComponentInChildren<CharacterObjects>(true))
+        objects->detachables.emplace_back(&made);
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ void Level::Awake() {
         manager->player->path = path;
         manager->player->ResetPath();
     } else {
-        Log::Warning("Level \"" + gameObject().name + "\": no GameManager with a player rig in the scene; the rig was not placed");
+        Log::Warning("Level \"" + gameObject().name +
+                     "\": no GameManager with a player rig in the scene; the rig was not placed");
     }
     SetSkybox();
     if (isInstantiatedLevel) StartRoutine(InstantiateCharacters());
@@ -163,7 +165,7 @@ SceneNode* Level::ParentFor(const CharacterInstantiationData& record) {
 }
 
 SceneNode* Level::AttachmentNode(engine::RagdollHandle* ragdoll, GameObject& character, engine::BoneId bone,
-                                  const std::string& where) const {
+                                 const std::string& where) const {
     if (bone == engine::BoneId::Unknown) return ragdoll ? &ragdoll->transform() : &character.transform();
     SceneNode* node = ragdoll ? ragdoll->GetSourceBone(bone) : nullptr;
     if (!node)
@@ -176,7 +178,8 @@ SceneNode* Level::AttachmentNode(engine::RagdollHandle* ragdoll, GameObject& cha
 void Level::AddToStage(size_t stage, GameObject& character, const std::string& where) {
     CharacterStates* states = character.GetComponent<CharacterStates>();
     if (!states) {
-        Log::Error(where + ": the character \"" + character.name + "\" has no CharacterStates; it does not count for its stage");
+        Log::Error(where + ": the character \"" + character.name +
+                   "\" has no CharacterStates; it does not count for its stage");
         return;
     }
     stages[stage].characterStates.emplace_back(states);

@@ -51,7 +51,7 @@ private:
     bool CheckRecord(const CharacterInstantiationData& record, const std::string& where) const;
     engine::SceneNode* ParentFor(const CharacterInstantiationData& record);
     // Where a prop of that bone hangs on the character; null (logged) when there is no such place.
-    engine::SceneNode* AttachmentNode(engine::RagdollHandle* ragdoll, engine::GameObject& character, engine::BoneId bone,
-                                      const std::string& where) const;
+    engine::SceneNode* AttachmentNode(engine::RagdollHandle* ragdoll, engine::GameObject& character,
+                                      engine::BoneId bone, const std::string& where) const;
     void AddToStage(size_t stage, engine::GameObject& character, const std::string& where);
 };

@@ -34,7 +34,8 @@ int CharactersIn(const Level& level, const Stage& stage) {
 // get what was counted.
 std::vector<std::string> Problems(const Level& level, int& stops, int& characters) {
     std::vector<std::string> problems;
-    if (level.path.size() < 2) problems.push_back("the path has " + std::to_string(level.path.size()) + " points, not at least two");
+    if (level.path.size() < 2)
+        problems.push_back("the path has " + std::to_string(level.path.size()) + " points, not at least two");
     for (size_t i = 0; i < level.path.size(); ++i) {
         if (!level.path[i]) {
             problems.push_back("path point " + std::to_string(i + 1) + " names no object");
@@ -44,8 +45,10 @@ std::vector<std::string> Problems(const Level& level, int& stops, int& character
         if (action && action->action == PathActions::Stop) ++stops;
         const bool last = i + 1 == level.path.size();
         if (last && (!action || action->action != PathActions::Finish))
-            problems.push_back("the path ends in " + std::string(action ? "a " + engine::EnumName(action->action) + " point" : "a plain point") +
-                               ", not a Finish point");
+            problems.push_back(
+                "the path ends in " +
+                std::string(action ? "a " + engine::EnumName(action->action) + " point" : "a plain point") +
+                ", not a Finish point");
         if (!last && action && action->action == PathActions::Finish)
             problems.push_back("path point " + std::to_string(i + 1) + " is a Finish point before the end");
     }

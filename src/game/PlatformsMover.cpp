@@ -41,7 +41,9 @@ float ArcHeight(float p, float power, int jumps) {
 
 }  // namespace
 
-void PlatformsMover::OnEnable() { EventManager::Movement::MoveToNextStage.Subscribe(this, &PlatformsMover::MoveToNextPoint); }
+void PlatformsMover::OnEnable() {
+    EventManager::Movement::MoveToNextStage.Subscribe(this, &PlatformsMover::MoveToNextPoint);
+}
 
 void PlatformsMover::OnDisable() {
     EventManager::Movement::MoveToNextStage.Unsubscribe(this, &PlatformsMover::MoveToNextPoint);
@@ -124,12 +126,13 @@ void PlatformsMover::JumpTo(SceneNode& target) {
     const Vec3 from = rig.position();
     const Vec3 to = target.position();
     auto progress = std::make_shared<float>(0.0f);
-    Tweens::ToValue([progress] { return *progress; },
-                    [&rig, progress, from, to](float p) {
-                        *progress = p;
-                        rig.SetPosition(Vec3::LerpUnclamped(from, to, p) + Vec3::up() * ArcHeight(p, kJumpPower, kJumpCount));
-                    },
-                    1.0f, kSegmentSeconds)
+    Tweens::ToValue(
+        [progress] { return *progress; },
+        [&rig, progress, from, to](float p) {
+            *progress = p;
+            rig.SetPosition(Vec3::LerpUnclamped(from, to, p) + Vec3::up() * ArcHeight(p, kJumpPower, kJumpCount));
+        },
+        1.0f, kSegmentSeconds)
         .SetTarget(&gameObject());
     TurnTowards(target);
 }

@@ -15,7 +15,7 @@ public:
     static constexpr float kSegmentSeconds = 1.0f;  // every move, jump and turn
     static constexpr float kJumpPower = 1.0f;       // height of the arc, world units
     static constexpr int kJumpCount = 1;
-    static constexpr float kFinishDelay = 0.5f;     // arrival to OnLevelComplete
+    static constexpr float kFinishDelay = 0.5f;  // arrival to OnLevelComplete
 
     std::vector<engine::NodeRef> path;  // the level's path points in travel order
     int currPoint = 0;                  // the point the rig is at or moving to

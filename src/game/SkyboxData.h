@@ -16,8 +16,8 @@ enum class SkyBoxType : int32_t {
     Type5 = 4,
 };
 
-ENGINE_ENUM_NAMES(SkyBoxType, {SkyBoxType::Type1, "Type1"}, {SkyBoxType::Type2, "Type2"},
-                  {SkyBoxType::Type3, "Type3"}, {SkyBoxType::Type4, "Type4"}, {SkyBoxType::Type5, "Type5"});
+ENGINE_ENUM_NAMES(SkyBoxType, {SkyBoxType::Type1, "Type1"}, {SkyBoxType::Type2, "Type2"}, {SkyBoxType::Type3, "Type3"},
+                  {SkyBoxType::Type4, "Type4"}, {SkyBoxType::Type5, "Type5"});
 
 // One row of the sky table.
 struct SkyBoxMapping {

@@ -2,11 +2,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
-#include "services/PluginsManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+#include "services/PluginsManager.h"
 
 void SplashManager::Awake() {
     if (!Instance) Instance = this;

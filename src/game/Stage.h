@@ -11,12 +11,12 @@
 
 // One character an instantiated level spawns.
 struct CharacterInstantiationData {
-    engine::Prefab characterPrefab;          // the character to create
-    engine::NodeRef targetTransform;         // its world position and rotation
+    engine::Prefab characterPrefab;            // the character to create
+    engine::NodeRef targetTransform;           // its world position and rotation
     engine::Vec3 scale = engine::Vec3::one();  // local scale, applied once it exists
-    engine::NodeRef parent;                  // none: the level's charactersParent
-    Anims anim = Anims::Bicycle;             // the pose it plays
-    std::vector<BodyObjects> props;          // props hung on its bones
+    engine::NodeRef parent;                    // none: the level's charactersParent
+    Anims anim = Anims::Bicycle;               // the pose it plays
+    std::vector<BodyObjects> props;            // props hung on its bones
 };
 
 // The characters the player fights at one stop. Authored levels list them in the template;

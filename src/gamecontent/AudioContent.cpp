@@ -15,7 +15,9 @@ using ClipRef = engine::AssetRef<engine::AudioClip>;
 
 // Code holds a row's clip as a shared clip; content names it as an asset. A clip written back is
 // named by its file's stem, which content resolves while it is unique.
-ClipRef AsAsset(const std::shared_ptr<const engine::AudioClip>& clip) { return ClipRef(clip ? clip->name() : "", clip); }
+ClipRef AsAsset(const std::shared_ptr<const engine::AudioClip>& clip) {
+    return ClipRef(clip ? clip->name() : "", clip);
+}
 
 }  // namespace
 

@@ -10,18 +10,18 @@
 #include "ui/CashManager.h"
 #include "ui/ChapterItem.h"
 #include "ui/GunUnlockData.h"
-#include "ui/UI_ChapterSelection.h"
-#include "ui/ShopItem.h"
-#include "ui/UI_OTO.h"
-#include "ui/UI_Shop.h"
 #include "ui/PointerSwing.h"
+#include "ui/ShopItem.h"
 #include "ui/ToggleButton.h"
 #include "ui/UI_CashPanel.h"
+#include "ui/UI_ChapterSelection.h"
 #include "ui/UI_HudMain.h"
 #include "ui/UI_LevelComplete.h"
 #include "ui/UI_LevelFail.h"
+#include "ui/UI_OTO.h"
 #include "ui/UI_Restart.h"
 #include "ui/UI_SettingsPanel.h"
+#include "ui/UI_Shop.h"
 
 namespace {
 

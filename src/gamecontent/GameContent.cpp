@@ -24,7 +24,8 @@ void RegisterGameContent(engine::ComponentRegistry& registry) {
         .Field("weaponType", &Chapter::weaponType)
         .Field("levelToUnlock", &Chapter::levelToUnlock);
     registry.RegisterRecord<ChaptersData>("ChaptersData").Field("chapters", &ChaptersData::chapters);
-    registry.RegisterComponent<SequenceValidator>("SequenceValidator").Field("levelsData", &SequenceValidator::levelsData);
+    registry.RegisterComponent<SequenceValidator>("SequenceValidator")
+        .Field("levelsData", &SequenceValidator::levelsData);
     RegisterCharacterCoreContent(registry);
     RegisterGameFlowContent(registry);
     engine::RegisterRagdollContent(registry);  // characters are templates over the ragdoll

@@ -12,9 +12,9 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "ui/CashManager.h"
 #include "ui/ShopTutorial.h"
 #include "ui/TutorialOnboarding.h"
-#include "ui/CashManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -58,7 +58,9 @@ void RegisterFlow(engine::ComponentRegistry& r) {
     r.RegisterComponent<PlatformsMover>("PlatformsMover")
         .Field("path", &PlatformsMover::path)
         .Field("currPoint", &PlatformsMover::currPoint);
-    r.RegisterComponent<PathAction>("PathAction").Field("action", &PathAction::action).Field("stage", &PathAction::stage);
+    r.RegisterComponent<PathAction>("PathAction")
+        .Field("action", &PathAction::action)
+        .Field("stage", &PathAction::stage);
     r.RegisterComponent<SplashManager>("SplashManager")
         .Field("filler", &SplashManager::filler)
         .Field("splashWaitTime", &SplashManager::splashWaitTime);

@@ -93,7 +93,8 @@ void GAManager::OnGACongfigValueUpdated() { GetRemoteConfigValue(); }
 int GAManager::ReadTolerant(std::string_view key, const std::string& defaultValue) {
     const std::string text = GameAnalytics().GetRemoteConfigsValueAsString(key, defaultValue);
     if (std::optional<int> value = ParseInt(text)) return *value;
-    engine::Log::Error("QZ >> RemoteConfig " + std::string(key) + ": \"" + text + "\" is not a whole number; read as 0");
+    engine::Log::Error("QZ >> RemoteConfig " + std::string(key) + ": \"" + text +
+                       "\" is not a whole number; read as 0");
     return 0;
 }
 

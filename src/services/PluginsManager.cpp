@@ -38,37 +38,35 @@ void PluginsManager::InitFirebase() {
     if (!engine || !engine::NetworkStatus::Of(*engine).IsReachable() || firebaseCheckSent_) return;
     if (Instance && Instance->isFirebaseInitialized) return;
     firebaseCheckSent_ = true;
-    const bool started =
-        engine->GetSystem<engine::SdkSystem>().firebase().CheckAndFixDependenciesAsync(
-            [](engine::FirebaseDependencyStatus status) {
-                firebaseCheckSent_ = false;
-                if (status != engine::FirebaseDependencyStatus::Available) {
-                    // Asked again by every revenue period: said once.
-                    if (!firebaseFailureLogged_)
-                        engine::Log::Error("QZ >> Could not resolve all Firebase dependencies: " +
-                                           engine::EnumName(status));
-                    firebaseFailureLogged_ = true;
-                    return;
-                }
-                if (!Instance) return;
-                engine::FirebaseClient& firebase =
-                    engine::Engine::Current().GetSystem<engine::SdkSystem>().firebase();
-                Instance->isFirebaseInitialized = true;
-                ApplyFirebaseConsent();
-                firebase.SetAnalyticsCollectionEnabled(true);
-                firebase.SetCrashlyticsReportUncaughtExceptionsAsFatal(false);
-                engine::Log::Info("QZ >> Firebase Initialized");
-                firebase.SetLogLevel(engine::FirebaseLogLevel::Debug);
-                firebase.LogEvent("SessionStart", engine::FirebaseParameter("session", "start"));
-            });
+    const bool started = engine->GetSystem<engine::SdkSystem>().firebase().CheckAndFixDependenciesAsync(
+        [](engine::FirebaseDependencyStatus status) {
+            firebaseCheckSent_ = false;
+            if (status != engine::FirebaseDependencyStatus::Available) {
+                // Asked again by every revenue period: said once.
+                if (!firebaseFailureLogged_)
+                    engine::Log::Error("QZ >> Could not resolve all Firebase dependencies: " +
+                                       engine::EnumName(status));
+                firebaseFailureLogged_ = true;
+                return;
+            }
+            if (!Instance) return;
+            engine::FirebaseClient& firebase = engine::Engine::Current().GetSystem<engine::SdkSystem>().firebase();
+            Instance->isFirebaseInitialized = true;
+            ApplyFirebaseConsent();
+            firebase.SetAnalyticsCollectionEnabled(true);
+            firebase.SetCrashlyticsReportUncaughtExceptionsAsFatal(false);
+            engine::Log::Info("QZ >> Firebase Initialized");
+            firebase.SetLogLevel(engine::FirebaseLogLevel::Debug);
+            firebase.LogEvent("SessionStart", engine::FirebaseParameter("session", "start"));
+        });
     if (!started) firebaseCheckSent_ = false;
 }
 
 void PluginsManager::ApplyFirebaseConsent() {
     engine::Engine* engine = engine::Engine::TryCurrent();
     if (!engine || !Instance || !Instance->isFirebaseInitialized) return;
-    const auto status =
-        UserPrefs::GDPRConsentValue == 2 ? engine::FirebaseConsentStatus::Denied : engine::FirebaseConsentStatus::Granted;
+    const auto status = UserPrefs::GDPRConsentValue == 2 ? engine::FirebaseConsentStatus::Denied
+                                                         : engine::FirebaseConsentStatus::Granted;
     engine->GetSystem<engine::SdkSystem>().firebase().SetConsent(
         {{engine::FirebaseConsentType::AnalyticsStorage, status},
          {engine::FirebaseConsentType::AdStorage, status},

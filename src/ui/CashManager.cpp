@@ -89,14 +89,14 @@ void CashManager::CashCollectSound() {
 
 void CashManager::UpdateCash() {
     if (!_cashTxt) {
-        engine::Log::Error("CashManager on '" + gameObject().name + "': no _cashTxt is set, so the balance is not shown");
+        engine::Log::Error("CashManager on '" + gameObject().name +
+                           "': no _cashTxt is set, so the balance is not shown");
         return;
     }
     _cashTxt->SetText(std::to_string(UserPrefs::totalCash()));
     engine::SceneNode& text = _cashTxt->transform();
     _pulse.Kill();
-    _pulse = engine::Tweens::Scale(text, kPulseScale, kPulseSeconds)
-                 .OnComplete([this, alive = AliveToken(), &text] {
-                     if (*alive) _pulse = engine::Tweens::Scale(text, 1.0f, kPulseSeconds);
-                 });
+    _pulse = engine::Tweens::Scale(text, kPulseScale, kPulseSeconds).OnComplete([this, alive = AliveToken(), &text] {
+        if (*alive) _pulse = engine::Tweens::Scale(text, 1.0f, kPulseSeconds);
+    });
 }

@@ -18,13 +18,13 @@ class UiParticles;
 class CashManager : public engine::Behaviour {
 public:
     static constexpr float kPulseScale = 1.1f;
-    static constexpr float kPulseSeconds = 0.15f;  // up, then as long back down
+    static constexpr float kPulseSeconds = 0.15f;   // up, then as long back down
     static constexpr float kFlightSeconds = 1.75f;  // game seconds until the counter and sound follow
 
     static inline CashManager* Instance = nullptr;
 
-    engine::Ref<engine::Button> _cashBtn;  // the counter's button: opens the cash panel
-    engine::Ref<engine::Text> _cashTxt;    // the counter's text
+    engine::Ref<engine::Button> _cashBtn;              // the counter's button: opens the cash panel
+    engine::Ref<engine::Text> _cashTxt;                // the counter's text
     engine::Ref<engine::UiParticles> _particles;       // the flight between a place and the counter
     engine::Ref<engine::UiParticles> _SingleParticle;  // authored; not driven from here
 

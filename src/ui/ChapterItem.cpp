@@ -68,10 +68,12 @@ void ChapterItem::OnClickChapter() {
         return;
     }
     if (type == WeaponType::None) return;
-    GAManager::Instance()->NewDesignEvent("Gameplay:ChapterSelection:Unlock:" + std::string(engine::EnumName(type)) + ":Click");
+    GAManager::Instance()->NewDesignEvent("Gameplay:ChapterSelection:Unlock:" + std::string(engine::EnumName(type)) +
+                                          ":Click");
     // Only the entry whose ad was asked for last may take the reward.
     if (auto* panel = GetComponentInParent<UI_ChapterSelection>()) panel->ClearAdRequests();
-    if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd(RewardsType::ChapterUnlock, kAdPlacement, nullptr, false);
+    if (AdsManager::Instance)
+        AdsManager::Instance->ShowRewardedAd(RewardsType::ChapterUnlock, kAdPlacement, nullptr, false);
     _rAdRequested = true;
 }
 
@@ -87,5 +89,6 @@ void ChapterItem::RewardUser(RewardsType reward) {
     if (UserPrefs::Instance) UserPrefs::Instance->SetUnlockedWeapon(type);
     UpdateDetails();
     Play(ClipType::PurchaseSuccess);
-    GAManager::Instance()->NewDesignEvent("Gameplay:ChapterSelection:Unlock:" + std::string(engine::EnumName(type)) + ":Claim");
+    GAManager::Instance()->NewDesignEvent("Gameplay:ChapterSelection:Unlock:" + std::string(engine::EnumName(type)) +
+                                          ":Claim");
 }

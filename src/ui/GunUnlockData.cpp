@@ -10,5 +10,6 @@ void GunUnlockData::SetText() {
 }
 
 void GunUnlockData::UnlockGuns() {
-    if (levelToUnlock <= UserPrefs::LevelsPlayed() && UserPrefs::Instance) UserPrefs::Instance->SetUnlockedWeapon(weaponType);
+    if (levelToUnlock <= UserPrefs::LevelsPlayed() && UserPrefs::Instance)
+        UserPrefs::Instance->SetUnlockedWeapon(weaponType);
 }

@@ -12,10 +12,10 @@ class RectNode;
 // sees where the pointer stands. Stopping it (disabling) leaves the pointer where it is.
 class PointerSwing : public engine::Behaviour {
 public:
-    float minAngle = -20;   // degrees
-    float maxAngle = 220;   // degrees
-    float period = 1.6f;    // seconds for a swing there and back
-    float radius = 230;     // canvas units from the node's pivot to the marker
+    float minAngle = -20;  // degrees
+    float maxAngle = 220;  // degrees
+    float period = 1.6f;   // seconds for a swing there and back
+    float radius = 230;    // canvas units from the node's pivot to the marker
     engine::Ref<engine::RectNode> marker;
 
     // The pointer's angle as the wheel reads it, in [0, 360).

@@ -97,7 +97,8 @@ void ShopItem::TakeFreePunch() {
 
 void ShopItem::CompleteTutorialStep2() {
     Show(tutorialObj, false);
-    if (tutorialBuyBtn && ShopTutorial::Instance) ShopTutorial::Instance->ClearHighlightedObject(tutorialBuyBtn->gameObject());
+    if (tutorialBuyBtn && ShopTutorial::Instance)
+        ShopTutorial::Instance->ClearHighlightedObject(tutorialBuyBtn->gameObject());
     GAManager::Instance()->NewDesignEvent("Gameplay:Tutorial:Step:2:Complete");
     if (SoundManager::Instance) SoundManager::Instance->PlaySoundOneShot(ClipType::PurchaseSuccess, 1);
     if (ShopTutorial::Instance) ShopTutorial::Instance->CompleteTutorial();

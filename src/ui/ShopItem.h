@@ -18,8 +18,8 @@ public:
     engine::Ref<engine::Text> title, priceTxt;
     engine::Ref<engine::Button> rAdButton, buyButton, selectButton;
     engine::Ref<engine::GameObject> selectedTag, lockedLabel;
-    engine::Ref<engine::GameObject> tutorialObj;     // the shop tutorial's pointer (the punch only)
-    engine::Ref<engine::Button> tutorialBuyBtn;      // the shop tutorial's free purchase
+    engine::Ref<engine::GameObject> tutorialObj;  // the shop tutorial's pointer (the punch only)
+    engine::Ref<engine::Button> tutorialBuyBtn;   // the shop tutorial's free purchase
 
     void RefreshDetails();
     // Too dear: the cash panel opens over the shop. Else spends, unlocks and equips.

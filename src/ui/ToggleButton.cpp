@@ -16,7 +16,9 @@ void ToggleButton::SetButtonState(bool state) {
     }
     engine::RectNode* knob = slider.get();
     slide_ = engine::Tweens::To([knob] { return knob->anchoredPosition().x; },
-                                [knob](float x) { knob->SetAnchoredPosition({x, knob->anchoredPosition().y}); },
+                                [knob](float x) {
+                                    knob->SetAnchoredPosition({x, knob->anchoredPosition().y});
+                                },
                                 state ? kKnobX : -kKnobX, kSlideSeconds)
                  .SetEase(engine::Ease::InSine)
                  .SetTarget(&knob->gameObject())

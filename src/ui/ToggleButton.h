@@ -13,7 +13,7 @@ class RectNode;
 // each state that shows once the knob has arrived.
 class ToggleButton : public engine::Behaviour {
 public:
-    static constexpr float kKnobX = 50;         // canvas units either side of the middle
+    static constexpr float kKnobX = 50;  // canvas units either side of the middle
     static constexpr float kSlideSeconds = 0.1f;
 
     engine::Ref<engine::Button> btn;

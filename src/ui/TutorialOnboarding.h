@@ -10,7 +10,7 @@
 // player's first grab; the weapons button stays hidden meanwhile.
 class TutorialOnboarding : public engine::Behaviour {
 public:
-    static constexpr float kTapDelay = 0.5f;   // game seconds before the tap hint shows
+    static constexpr float kTapDelay = 0.5f;  // game seconds before the tap hint shows
     static constexpr float kPulseScale = 1.4f;
     static constexpr float kPulseSeconds = 0.5f;  // each way
 

@@ -110,8 +110,8 @@ void UI_HudMain::ShowInterstitial(const char* placement, void (ILevelFlow::*load
 }
 
 bool UI_HudMain::CanShowAd() {
-    const float timer = static_cast<float>(UserPrefs::isFirstLaunch && !isFirstAdWatched ? UserPrefs::adAfterTimeNewUser
-                                                                                          : UserPrefs::adAfterTimeOldUser);
+    const float timer = static_cast<float>(
+        UserPrefs::isFirstLaunch && !isFirstAdWatched ? UserPrefs::adAfterTimeNewUser : UserPrefs::adAfterTimeOldUser);
     const float difference = engine::Time::time() - AdsManager::iAd_showTime;
     engine::Log::Info("QZ >> iAdShow Time " + Figure(AdsManager::iAd_showTime) + " and timer " + Figure(timer) +
                       " difference " + Figure(difference) + " ");
@@ -131,8 +131,9 @@ void UI_HudMain::ShowAdAfterLvlComplete() {
     int every = UserPrefs::interstitialAdAfterLvl;
     if (every < 1) {
         static bool told = false;
-        if (!told) engine::Log::Warning("UI_HudMain: interstitialAdAfterLvl " + std::to_string(every) +
-                                        " is below 1; an ad may follow every level");
+        if (!told)
+            engine::Log::Warning("UI_HudMain: interstitialAdAfterLvl " + std::to_string(every) +
+                                 " is below 1; an ad may follow every level");
         told = true;
         every = 1;
     }
@@ -177,20 +178,21 @@ engine::Tween UI_HudMain::TypeText(engine::Text& text, std::string full, float d
     for (const char c : full) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     engine::Text* label = &text;
     auto t = std::make_shared<float>(0.0f);
-    return engine::Tweens::To([t] { return *t; },
-                              [t, label, full, count](float v) {
-                                  *t = v;
-                                  const size_t shown = static_cast<size_t>(v * static_cast<float>(count) + 0.5f);
-                                  // Cut the UTF-8 after `shown` characters.
-                                  size_t bytes = 0, chars = 0;
-                                  while (bytes < full.size() && chars < shown) {
-                                      ++bytes;
-                                      while (bytes < full.size() && (static_cast<unsigned char>(full[bytes]) & 0xC0) == 0x80) ++bytes;
-                                      ++chars;
-                                  }
-                                  label->SetText(full.substr(0, bytes));
-                              },
-                              1.0f, duration)
+    return engine::Tweens::To(
+               [t] { return *t; },
+               [t, label, full, count](float v) {
+                   *t = v;
+                   const size_t shown = static_cast<size_t>(v * static_cast<float>(count) + 0.5f);
+                   // Cut the UTF-8 after `shown` characters.
+                   size_t bytes = 0, chars = 0;
+                   while (bytes < full.size() && chars < shown) {
+                       ++bytes;
+                       while (bytes < full.size() && (static_cast<unsigned char>(full[bytes]) & 0xC0) == 0x80) ++bytes;
+                       ++chars;
+                   }
+                   label->SetText(full.substr(0, bytes));
+               },
+               1.0f, duration)
         .SetEase(engine::Ease::Linear)
         .SetTarget(&text.gameObject());
 }

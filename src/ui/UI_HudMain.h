@@ -29,8 +29,8 @@ public:
     static inline bool isFirstAdWatched = false;
 
     engine::Ref<engine::Button> settingsBtn, retryBtn, weaponBtn, chaptersBtn;
-    engine::Ref<engine::Text> lvlTxt;       // the level label
-    engine::Ref<engine::Image> banner;      // "LevelBanner": the level-complete banner
+    engine::Ref<engine::Text> lvlTxt;   // the level label
+    engine::Ref<engine::Image> banner;  // "LevelBanner": the level-complete banner
     engine::Ref<engine::Text> bannerTxt;
     engine::Ref<engine::Image> transOverlay;  // full-screen, for the fade
 

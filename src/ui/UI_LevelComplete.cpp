@@ -62,7 +62,8 @@ void UI_LevelComplete::RequestAD() {
     Play(ClipType::UI_Click);
     if (rAdClaim) rAdClaim->SetInteractable(false);
     // Nobody else opens this panel, so it asks for the ad itself; the reward comes on rewardUser.
-    if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd(RewardsType::LevelCompletion, kAdPlacement, nullptr, false);
+    if (AdsManager::Instance)
+        AdsManager::Instance->ShowRewardedAd(RewardsType::LevelCompletion, kAdPlacement, nullptr, false);
 }
 
 void UI_LevelComplete::RewardOnRad(RewardsType reward) {

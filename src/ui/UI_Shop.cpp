@@ -58,7 +58,8 @@ void UI_Shop::RequestAd() {
 void UI_Shop::RewardOnRAd(RewardsType reward) {
     if (reward != RewardsType::Weapon) return;
     if (!_weaponOnrAd) {
-        engine::Log::Warning("UI_Shop: a weapon reward came while no entry of this shop asked for an ad; it is ignored");
+        engine::Log::Warning(
+            "UI_Shop: a weapon reward came while no entry of this shop asked for an ad; it is ignored");
         return;
     }
     ShopItem& item = *_weaponOnrAd;

@@ -42,8 +42,9 @@ void AimController::Update() {
 void AimController::SetWeaponRotation(engine::Vec3 point) {
     engine::SceneNode* weapon = weaponTransform.get();
     if (!weapon) return;
-    weapon->SetRotation(AimMath::ClampedLook(
-        weapon->position(), point, {minXRotation, maxXRotation, minYRotation, maxYRotation, minZRotation, maxZRotation}));
+    weapon->SetRotation(
+        AimMath::ClampedLook(weapon->position(), point,
+                             {minXRotation, maxXRotation, minYRotation, maxYRotation, minZRotation, maxZRotation}));
 }
 
 void AimController::SetCrosshair(engine::Vec3 point) {

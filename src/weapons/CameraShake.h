@@ -8,9 +8,9 @@
 // to end puts the camera back at rest and the others go on from there.
 class CameraShake : public engine::Behaviour {
 public:
-    float duration = 0.25f;    // seconds
-    float magnitude = 0.1f;    // first jitter amplitude, local units
-    float reduceFactor = 0.5f; // how fast the amplitude dies down
+    float duration = 0.25f;         // seconds
+    float magnitude = 0.1f;         // first jitter amplitude, local units
+    float reduceFactor = 0.5f;      // how fast the amplitude dies down
     engine::Vec3 originalPosition;  // the local rest position, taken at every enable
 
     // A shake with the authored settings; the hub's ShakeCamera calls it.

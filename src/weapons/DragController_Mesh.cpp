@@ -65,7 +65,8 @@ void DragController_Mesh::HandleTouch() {
     RaycastHit hit;
     if (!CastFrom(Input::mousePosition(), hit)) return;
     if (!stretchyStick) {
-        engine::Log::Error("DragController_Mesh on \"" + gameObject().name + "\": no stretchyStick; the touch is ignored");
+        engine::Log::Error("DragController_Mesh on \"" + gameObject().name +
+                           "\": no stretchyStick; the touch is ignored");
         return;
     }
     stretchyStick->DeployStick(hit.point);
@@ -129,7 +130,8 @@ BoneHandle* DragController_Mesh::BoneThroughHitArea(RaycastHit& hit) {
 
 void DragController_Mesh::GroundEffect(const RaycastHit& hit) {
     if (hit.collider->isTrigger()) return;
-    if (EffectsManager::Instance) EffectsManager::Instance->PlayParticleGround(hit.point + hit.normal * kGroundEffectLift);
+    if (EffectsManager::Instance)
+        EffectsManager::Instance->PlayParticleGround(hit.point + hit.normal * kGroundEffectLift);
     Haptic(HapticType::LightImpact);
 }
 

@@ -27,12 +27,12 @@ class StretchyStick;
 class DragController_Mesh : public engine::Behaviour {
 public:
     static constexpr float kRayLength = 1000;
-    static constexpr float kGroundEffectLift = 0.2f;   // along the hit normal
+    static constexpr float kGroundEffectLift = 0.2f;  // along the hit normal
     static constexpr float kMissRetractDelay = 0.6f;
     static constexpr float kMuscleFadeSeconds = 0.7f;
     static constexpr float kCrossFadeSeconds = 0.25f;  // fixed time
     static constexpr float kLookAtSeconds = 2.0f;
-    static constexpr float kElectricBlend = 0.5f;      // animation/physics mix for "Elec..." states
+    static constexpr float kElectricBlend = 0.5f;  // animation/physics mix for "Elec..." states
     static constexpr float kPropThrowImpulse = 2.0f;
     static constexpr float kMinThrowDistance = 0.00001f;
     static inline const engine::Vec3 kPullOffset{0.75f, 0.75f, 0};  // world units, always added
@@ -46,19 +46,19 @@ public:
     float FadeMusclesTo = 0.4f;                 // the grabbed character's muscle power
     bool PlayAnimations = false;                // cross-fade to animString on grab
     std::string animString = "Fall";
-    bool SetFall = true;                        // the grabbed character falls
-    bool addForceOnDrop = false;                // release throws and hits
+    bool SetFall = true;          // the grabbed character falls
+    bool addForceOnDrop = false;  // release throws and hits
     engine::Ref<StretchyStick> stretchyStick;
 
     // ---- run-time state ----
-    engine::Vec3 hitLocalPoint;                    // grab point in the touched node's space
-    engine::Ref<engine::Rigidbody> dragging;       // set exactly while a drag is in progress
+    engine::Vec3 hitLocalPoint;               // grab point in the touched node's space
+    engine::Ref<engine::Rigidbody> dragging;  // set exactly while a drag is in progress
     engine::Ref<engine::BoneHandle> draggingIndicator;
     engine::Ref<engine::Rigidbody> draggingProp;
-    engine::Vec3 startDragPosition;                // world grab point
-    engine::Vec3 dragScreenPos;                    // world point under the finger at grab time
+    engine::Vec3 startDragPosition;  // world grab point
+    engine::Vec3 dragScreenPos;      // world point under the finger at grab time
     engine::Quat startDragRotation;
-    engine::Ref<engine::Camera> _camera;           // the main camera at creation
+    engine::Ref<engine::Camera> _camera;  // the main camera at creation
 
     // Lets go (at every finger release): the stick in at once, then with addForceOnDrop the
     // throw of the character (force, hit, shake, sounds, particle) or of the prop.

@@ -18,10 +18,10 @@ class FreezingHand : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> freezingParticle;  // the spray, shown while aiming
     engine::Ref<LaserBeam> laser;
-    int allowedLayers = 0;                              // layers where an aimed object counts as a character
-    float propInteractionCooldown = 0.25f;              // game seconds
+    int allowedLayers = 0;                  // layers where an aimed object counts as a character
+    float propInteractionCooldown = 0.25f;  // game seconds
     float lastPropInteractionTime = -std::numeric_limits<float>::infinity();
-    engine::Ref<CharacterStates> currentObject;         // this aim's character: not shattered by it
+    engine::Ref<CharacterStates> currentObject;  // this aim's character: not shattered by it
     bool isLoopSoundPlaying = false;
 
     void WhileKeyDown(engine::GameObject* aimed, const engine::RaycastHit& hit);

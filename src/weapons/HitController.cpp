@@ -116,7 +116,8 @@ void HitController::HitCharacter(GameObject& touched) {
 
 // The dust ends at particlePos whatever the contact point: it is placed there by parenting.
 void HitController::Dust(Vec3 point) {
-    GameObject* dust = particleDust ? engine::Resources::Instantiate(particleDust, point, engine::Quat::Identity()) : nullptr;
+    GameObject* dust =
+        particleDust ? engine::Resources::Instantiate(particleDust, point, engine::Quat::Identity()) : nullptr;
     if (!dust) return;
     if (engine::SceneNode* at = particlePos.get()) {
         dust->transform().SetParent(at, true);

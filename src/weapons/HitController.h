@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/content/NodeRef.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Component.h"
-#include "platform/content/NodeRef.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vec3.h"
 #include "platform/tween/Ease.h"
@@ -23,14 +23,14 @@ public:
 
     float animationSpeed = 30;  // scale units per second, both ways
     engine::Ease startEase = engine::Ease::Linear, endEase = engine::Ease::Linear;
-    engine::NodeRef ObjToScale;     // the arm
+    engine::NodeRef ObjToScale;                    // the arm
     engine::Ref<engine::BoxCollider> boxCollider;  // the fist's
-    engine::NodeRef particlePos;    // where the dust shows
+    engine::NodeRef particlePos;                   // where the dust shows
     engine::Prefab particleDust;
     bool isAnimationPlaying = false;  // from the throw until the arm is back
     bool isCollisionDone = false;     // this throw has hit a character
     engine::Tween expandTween, collapseTween;
-    engine::Vec3 InitPos;             // the fist's local position at start
+    engine::Vec3 InitPos;  // the fist's local position at start
 
     void ExpandHitAnimation();
     void CollapseHitAnimation();

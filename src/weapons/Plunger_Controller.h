@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/content/NodeRef.h"
 #include "platform/core/GameObject.h"
-#include "platform/content/NodeRef.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vec3.h"
 #include "weapons/StretchyStick.h"

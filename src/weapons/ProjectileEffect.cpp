@@ -36,9 +36,9 @@ void ProjectileEffect::Start() {
 void ProjectileEffect::EnableEffect(Vec3 point, Vec3 normal) {
     const Vec3 at = point + normal * collideOffset;
     transform().SetPosition(at);
-    GameObject* impact = impactParticle ? engine::Resources::Instantiate(
-                                              impactParticle, at, Quat::FromToRotation(Vec3::up(), normal))
-                                        : nullptr;
+    GameObject* impact =
+        impactParticle ? engine::Resources::Instantiate(impactParticle, at, Quat::FromToRotation(Vec3::up(), normal))
+                       : nullptr;
     if (SoundManager::Instance) SoundManager::Instance->PlaySoundOneShot(ClipType::SlimeExplosion, 1);
     // The first system is the ball's own; the trails behind it stay a little as it goes.
     std::vector<engine::ParticleSystem*> systems;

@@ -18,8 +18,8 @@ public:
     engine::Ref<engine::ParticleSystem> hitParticle;
     engine::Prefab slimeProjectile;
 
-    void Shoot(engine::Vec3 point);          // as the slime gun fires, from here, at bulletSpeed
-    void AddForce(engine::Vec3 direction);   // pushed against `direction`
+    void Shoot(engine::Vec3 point);         // as the slime gun fires, from here, at bulletSpeed
+    void AddForce(engine::Vec3 direction);  // pushed against `direction`
 
     void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -45,9 +45,9 @@ void SlimeController::Aim() {
     if (!_camera || !engine::Physics::Raycast(_camera->ScreenPointToRay(Input::mousePosition()), hit)) return;
     _hitPoint = hit.point;
     if (engine::SceneNode* gun = objectToHit.get())
-        gun->SetRotation(AimMath::ClampedLook(gun->position(), hit.point,
-                                              {minXRotation, maxXRotation, minYRotation, maxYRotation, minZRotation,
-                                               maxZRotation}));
+        gun->SetRotation(
+            AimMath::ClampedLook(gun->position(), hit.point,
+                                 {minXRotation, maxXRotation, minYRotation, maxYRotation, minZRotation, maxZRotation}));
     if (crosshair) AimMath::PlaceCrosshair(*crosshair, AimMath::CrosshairPoint(*_camera, hit.point));
 }
 
@@ -56,8 +56,7 @@ void SlimeController::ShootParticleBullet(Vec3 point) {
     engine::GameObject* ball = engine::Resources::Instantiate(slimeProjectile, from, engine::Quat::Identity());
     if (!ball) return;
     ball->transform().LookAt(point);
-    if (auto* body = ball->GetComponent<engine::Rigidbody>())
-        body->AddForce(ball->transform().forward() * bulletSpeed);
+    if (auto* body = ball->GetComponent<engine::Rigidbody>()) body->AddForce(ball->transform().forward() * bulletSpeed);
     else
         engine::Log::Error("SlimeController on \"" + gameObject().name + "\": the projectile \"" +
                            slimeProjectile.name() + "\" has no Rigidbody; it is not fired");

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/content/NodeRef.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Component.h"
-#include "platform/content/NodeRef.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vec3.h"
 #include "platform/tween/Tween.h"
@@ -16,8 +16,8 @@ class SceneNode;
 // a slime ball at the last aimed point and kicks the gun back.
 class SlimeController : public engine::Behaviour {
 public:
-    static constexpr float kKickDegrees = 30;     // about the gun's local x
-    static constexpr float kKickSeconds = 0.1f;   // each way
+    static constexpr float kKickDegrees = 30;    // about the gun's local x
+    static constexpr float kKickSeconds = 0.1f;  // each way
     static constexpr float kResetSeconds = 0.1f;
 
     float minXRotation = -45, maxXRotation = 45;  // degrees
@@ -28,9 +28,9 @@ public:
     engine::NodeRef objectToHit;  // the gun: turned and kicked back
     engine::NodeRef shootPoint;   // where balls start
     engine::Prefab slimeProjectile;
-    float bulletSpeed = 0;                       // force given to a ball, once
+    float bulletSpeed = 0;      // force given to a ball, once
     bool _pressedOnUi = false;  // the press landed on a HUD element, so its lift is the element's
-    engine::Vec3 _hitPoint;                      // last aimed point; the origin before any
+    engine::Vec3 _hitPoint;     // last aimed point; the origin before any
     engine::Vec3 gunInitialPosition, gunInitialRotation;  // local position and Euler angles
     engine::Tween _rotationTween, resetPositionTween, resetRotationTween;
 

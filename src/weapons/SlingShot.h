@@ -18,11 +18,11 @@ public:
     static constexpr float kDrawSeconds = 1;  // the whole pull
     static constexpr float kShotForce = 50;
 
-    engine::Prefab Projectile;            // needs a rigid body, kinematic while in the pouch
-    engine::NodeRef DrawFrom, DrawTo;     // the pouch at rest and fully drawn
+    engine::Prefab Projectile;         // needs a rigid body, kinematic while in the pouch
+    engine::NodeRef DrawFrom, DrawTo;  // the pouch at rest and fully drawn
     engine::Ref<SlingShotString> slingshotString;
     int NrDrawIncrements = 10;
-    float horizontalSpeed = 2;            // degrees per unit of horizontal pointer movement
+    float horizontalSpeed = 2;                      // degrees per unit of horizontal pointer movement
     bool NotX = false, NotY = false, NotZ = false;  // the axis the release spin leaves out
     engine::NodeRef currentProjectile;
     bool draw = false;

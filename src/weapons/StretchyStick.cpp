@@ -80,7 +80,8 @@ void StretchyStick::StopRetractRoutine() {
 // delay / 1.2, while the gun goes back to rest from `delay` on.
 engine::Routine StretchyStick::RetractRoutine(float delay) {
     if (gunTransform) {
-        resetPositionTween = engine::Tweens::LocalMove(*gunTransform, gunInitialPosition, kReturnSeconds).SetDelay(delay);
+        resetPositionTween =
+            engine::Tweens::LocalMove(*gunTransform, gunInitialPosition, kReturnSeconds).SetDelay(delay);
         resetRotationTween = engine::Tweens::LocalRotate(*gunTransform, gunInitialRotation, kReturnSeconds)
                                  .SetDelay(delay + kReturnSeconds);
     }

@@ -39,8 +39,8 @@ void TargetObject::Aim() {
                                   obstacle < 0 ? ~0 : ~engine::LayerMask::Bit(obstacle)))
         return;
     engine::SceneNode& fist = objectToHit->transform();
-    fist.SetRotation(AimMath::ClampedLook(fist.position(), hit.point,
-                                          {minXRotation, maxXRotation, minYRotation, maxYRotation, minZRotation,
-                                           maxZRotation}));
+    fist.SetRotation(
+        AimMath::ClampedLook(fist.position(), hit.point,
+                             {minXRotation, maxXRotation, minYRotation, maxYRotation, minZRotation, maxZRotation}));
     if (crosshair) AimMath::PlaceCrosshair(*crosshair, AimMath::CrosshairPoint(*_camera, hit.point));
 }

@@ -11,7 +11,7 @@
 class WeaponsManager : public engine::Behaviour {
 public:
     WeaponType currentWeapon = WeaponType::CandyRope;  // what the store said at the last SetWeapon
-    std::vector<WeaponsData> weaponsData;               // the weapon table, authored
+    std::vector<WeaponsData> weaponsData;              // the weapon table, authored
 
     // Marks CandyRope unlocked, so the first weapon is owned on every start.
     void SetDefaultWeapon();

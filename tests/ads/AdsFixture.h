@@ -6,8 +6,8 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AdsManagerAdmob.h"
-#include "common/GameKeys.h"
 #include "ads/FakeMaxMediation.h"
+#include "common/GameKeys.h"
 #include "common/UserPrefs.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -16,7 +16,8 @@ TEST_F(AdsInterstitialTest, WithinTheFirstSecondAfterAnotherAdTheCallbackRunsAtO
     ads->SetShowAdDelay(1.5f);
     int calls = 0;
     LogCapture log;
-    ads->ShowInterstitialAd(RewardsType::None, [&] { ++calls; }, "NextLevel", false);
+    ads->ShowInterstitialAd(
+        RewardsType::None, [&] { ++calls; }, "NextLevel", false);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(max->Count("show iAd"), 0);
     EXPECT_EQ(log.Lines(LogLevel::Info),
@@ -48,7 +49,8 @@ TEST_F(AdsInterstitialTest, TheShortWindowBelowOneSecondOrAnyRewardSkipsTheGate)
 TEST_F(AdsInterstitialTest, NothingReadyCallsBackAtOnceAndAsksForALoadThreeSecondsLater) {
     StartUp();
     int calls = 0;
-    ads->ShowInterstitialAd(RewardsType::None, [&] { ++calls; }, "NextLevel", false);
+    ads->ShowInterstitialAd(
+        RewardsType::None, [&] { ++calls; }, "NextLevel", false);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(AdsManager::isAdOpen);
     h.StepSeconds(2.9f);
@@ -62,7 +64,8 @@ TEST_F(AdsInterstitialTest, TheCallbackRunsInTheFrameAfterTheCloseAndTheTimeScal
     max->interstitialReady = true;
     Time::SetTimeScale(0.5f);  // whatever the game had set, the close gives 1
     int calls = 0;
-    ads->ShowInterstitialAd(RewardsType::None, [&] { ++calls; }, "NextLevel", false);
+    ads->ShowInterstitialAd(
+        RewardsType::None, [&] { ++calls; }, "NextLevel", false);
     EXPECT_TRUE(spinner->activeSelf());
     max->OnInterstitialDisplayedEvent.Raise("unit", FakeMaxMediation::Info());
     for (int i = 0; i < 30; ++i) {
@@ -85,10 +88,12 @@ TEST_F(AdsInterstitialTest, OfTwoShowsBeforeTheCloseOnlyTheSecondCallbackRuns) {
     StartUp();
     int first = 0, second = 0;
     max->interstitialReady = true;
-    ads->ShowInterstitialAd(RewardsType::None, [&] { ++first; }, "NextLevel", false);
+    ads->ShowInterstitialAd(
+        RewardsType::None, [&] { ++first; }, "NextLevel", false);
     max->interstitialReady = true;
     ads->SetShowAdDelay(0);
-    ads->ShowInterstitialAd(RewardsType::None, [&] { ++second; }, "RetryLevel", false);
+    ads->ShowInterstitialAd(
+        RewardsType::None, [&] { ++second; }, "RetryLevel", false);
     CloseInterstitial();
     h.Step(3);
     EXPECT_EQ(first, 0);
@@ -125,7 +130,8 @@ TEST_F(AdsInterstitialTest, ADisplayFailureCallsBackAtOnceAndReloadsTenSecondsLa
     StartUp();
     max->interstitialReady = true;
     int calls = 0;
-    ads->ShowInterstitialAd(RewardsType::None, [&] { ++calls; }, "NextLevel", false);
+    ads->ShowInterstitialAd(
+        RewardsType::None, [&] { ++calls; }, "NextLevel", false);
     max->OnInterstitialAdFailedToDisplayEvent.Raise("unit", MaxErrorInfo{-23, "no"}, FakeMaxMediation::Info());
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(AdsManager::isAdOpen);
@@ -143,7 +149,8 @@ TEST_F(AdsInterstitialTest, BeforeStartUpTheShowCallsBackAndTheMissingOverlayIsN
     ads->spinner.reset();
     int calls = 0;
     LogCapture log;
-    ads->ShowInterstitialAd(RewardsType::None, [&] { ++calls; }, "NextLevel", false);
+    ads->ShowInterstitialAd(
+        RewardsType::None, [&] { ++calls; }, "NextLevel", false);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(log.Contains("QZ >> ShowInterstitialAd:, wont show iAD, Init not done"));
     EXPECT_EQ(max->Count("init"), 1);

@@ -91,7 +91,8 @@ TEST_F(AdsManagerTest, OnceStartedALoadWaitsItsDelayInGameTimeThenRequestsWithIt
     const auto records = Sdk().outbox().ReadAll();
     for (const OutboxRecord& r : records) {
         if (r.kind != "ad") continue;
-        EXPECT_EQ(r.parameters, R"({"action":"Request","adType":"Interstitial","network":"max","placement":"iAd_LoadCall"})");
+        EXPECT_EQ(r.parameters,
+                  R"({"action":"Request","adType":"Interstitial","network":"max","placement":"iAd_LoadCall"})");
     }
     for (const LogEntry& e : log.Entries()) {
         EXPECT_EQ(e.message.find(GameKeys::Max_Playstore_InterstitialAdKey()), std::string::npos);

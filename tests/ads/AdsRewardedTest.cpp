@@ -12,7 +12,9 @@ namespace {
 
 class AdsRewardedTest : public AdsFixture {
 protected:
-    void EarnReward() { max->OnRewardedAdReceivedRewardEvent.Raise("unit", MaxReward{"coins", 1}, FakeMaxMediation::Info("REWARDED")); }
+    void EarnReward() {
+        max->OnRewardedAdReceivedRewardEvent.Raise("unit", MaxReward{"coins", 1}, FakeMaxMediation::Info("REWARDED"));
+    }
     void CloseRewarded() { max->OnRewardedAdHiddenEvent.Raise("unit", FakeMaxMediation::Info("REWARDED")); }
 };
 
@@ -142,7 +144,8 @@ TEST_F(AdsRewardedTest, ADisplayFailureMovesTheRewardToAnInterstitialAtOnce) {
     max->rewardedReady = true;
     max->interstitialReady = true;
     ads->ShowRewardedAd(RewardsType::Cash, "GetMoreCash");
-    max->OnRewardedAdFailedToDisplayEvent.Raise("unit", MaxErrorInfo{-23, "failed"}, FakeMaxMediation::Info("REWARDED"));
+    max->OnRewardedAdFailedToDisplayEvent.Raise("unit", MaxErrorInfo{-23, "failed"},
+                                                FakeMaxMediation::Info("REWARDED"));
     EXPECT_EQ(max->Count("show iAd"), 1);
     CloseInterstitial();
     h.Step(2);
@@ -160,7 +163,9 @@ TEST_F(AdsRewardedTest, ARequestWithoutAnAnswerFor30SecondsIsALoadFailureAndIsRe
     EXPECT_EQ(max->Count("load rAd"), 1) << "still outstanding";
     h.StepSeconds(0.2f);
     EXPECT_FALSE(ads->isRAdRequested);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "QZ >> RequestAndLoadRewardedAd , no answer in 30 s, counted as a load failure"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "QZ >> RequestAndLoadRewardedAd , no answer in 30 s, counted as a load failure"),
+        1);
     EXPECT_TRUE(log.Contains("QZ >> RewardedAd_OnAdFailedToLoad error : no answer within 30 s"));
     h.StepSeconds(5.1f);
     EXPECT_EQ(max->Count("load rAd"), 2);

@@ -38,7 +38,8 @@ TEST_F(AdsStartUpTest, ARefusalInTheConsentRegionIsWhatEverySdkIsTold) {
     EXPECT_TRUE(plugins->isGDPRArea);
     EXPECT_TRUE(plugins->solarGDPRCheck);
     EXPECT_EQ(max->calls, (std::vector<std::string>{"consent 0", "do not sell 1"}));
-    for (const auto& [type, status] : firebase->consent()) EXPECT_EQ(status, FirebaseConsentStatus::Denied) << EnumName(type);
+    for (const auto& [type, status] : firebase->consent())
+        EXPECT_EQ(status, FirebaseConsentStatus::Denied) << EnumName(type);
     EXPECT_EQ(firebase->consent().size(), 4u);
 }
 
@@ -78,7 +79,8 @@ TEST_F(AdsStartUpTest, FirstOpenGoesToSolarEngineOnTheFirstLaunchOnly) {
         PluginsManager::InitSolarSDK();
         h.StepSeconds(0.6f);
         ASSERT_TRUE(PluginsManager::isSolarEngineInitialized);
-        EXPECT_EQ(CountSent("SolarEngine", "firstOpen") + CountSent("SolarEngine", "firstAppOpen") - before, first ? 2 : 0);
+        EXPECT_EQ(CountSent("SolarEngine", "firstOpen") + CountSent("SolarEngine", "firstAppOpen") - before,
+                  first ? 2 : 0);
     }
     EXPECT_EQ(Sent("SolarEngine", "custom"), std::vector<std::string>{"custom firstOpen"});
     EXPECT_EQ(Sent("SolarEngine", "first_event"), std::vector<std::string>{"first_event firstAppOpen"});

@@ -4,8 +4,8 @@
 #ifdef RAGRAIL_DESKTOP
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
 #include <stb_image.h>
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,6 @@
 #include "app/HeadlessGame.h"
 #include "common/UserPrefs.h"
 #include "game/SplashManager.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -29,6 +28,7 @@
 #include "platform/sdk/GameAnalyticsSimulator.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 
 namespace {
@@ -57,8 +57,8 @@ struct Picture {
             for (int x = static_cast<int>(r.min.x) + 1; x < static_cast<int>(r.max.x) - 1; x += 2) {
                 if (x < 0 || y < 0 || x >= width || y >= height) continue;
                 const unsigned char* p = rgb.data() + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
-                const int d = std::max({std::abs(p[0] - Channel(c.r)), std::abs(p[1] - Channel(c.g)),
-                                        std::abs(p[2] - Channel(c.b))});
+                const int d = std::max(
+                    {std::abs(p[0] - Channel(c.r)), std::abs(p[1] - Channel(c.g)), std::abs(p[2] - Channel(c.b))});
                 near += d <= tolerance;
                 ++looked;
             }
@@ -101,8 +101,8 @@ AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = ""
              std::optional<int> adTimer = std::nullopt) {
     TempDir dir;
     const fs::path file = dir.Path() / "shot.png";
-    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden",
-                                  "--fixed-step"};
+    std::vector<std::string> args{"--screenshot",         file.string(), "--frames",
+                                  std::to_string(frames), "--hidden",    "--fixed-step"};
     std::string error;
     DesktopGame::Options options;
     options.desktop = engine::DesktopOptions::Consume(args, error);
@@ -116,7 +116,8 @@ AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = ""
     // As a server would push it, again whenever the analytics' file read replaced it.
     options.beforeFrame = [adTimer](engine::Engine& engine, int) {
         if (!adTimer || UserPrefs::adAfterTimeNewUser == *adTimer) return;
-        auto* analytics = dynamic_cast<engine::GameAnalyticsSimulator*>(&engine.GetSystem<engine::SdkSystem>().gameAnalytics());
+        auto* analytics =
+            dynamic_cast<engine::GameAnalyticsSimulator*>(&engine.GetSystem<engine::SdkSystem>().gameAnalytics());
         ASSERT_NE(analytics, nullptr);
         if (!analytics->IsInitialized()) return;
         const std::string seconds = std::to_string(*adTimer);

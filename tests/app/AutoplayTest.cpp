@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Weapons, AutoplayWeapons,
                          ::testing::Values(std::nullopt, WeaponType::CandyRope, WeaponType::SpiderRope,
                                            WeaponType::ElectricGun, WeaponType::Plunger, WeaponType::Whip,
                                            WeaponType::Punch, WeaponType::SlimeGun, WeaponType::FreezingHand),
-                         [](const auto& info) { return info.param ? engine::EnumName(*info.param) : std::string("Stored"); });
+                         [](const auto& info) {
+                             return info.param ? engine::EnumName(*info.param) : std::string("Stored");
+                         });
 
 class AutoplayRepeats : public ::testing::TestWithParam<WeaponType> {};
 
@@ -190,7 +192,7 @@ TEST(Autoplay, ALevelThatDoesNotCompleteInTimeStopsTheRunAsStuck) {
     HeadlessGame::Options options;
     options.autoplay = true;
     options.dataDir = dir.Path();
-    options.levelTimeout = 1;  // no level is cleared in a game second
+    options.levelTimeout = 1;   // no level is cleared in a game second
     options.skipSplash = true;  // the splash's 7.5 s would count as no level in play
     std::vector<std::string> lines;
     const HeadlessGame::Result result = HeadlessGame::Play(options, [&](const std::string& l) { lines.push_back(l); });
@@ -249,8 +251,9 @@ TEST(Autoplay, AWeaponWithoutAGroupInTheSceneIsABadOptionThatStoresAndSendsNothi
         const HeadlessGame::Result result = PlayWith(dir, content, WeaponType::Plunger, lines);
         EXPECT_EQ(result.exitCode, 2);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_TRUE(lines[0].starts_with("ragrail: --weapon Plunger: the gameplay scene has no weapon group for it "
-                                          "yet; it has CandyRope, SpiderRope"))
+        EXPECT_TRUE(
+            lines[0].starts_with("ragrail: --weapon Plunger: the gameplay scene has no weapon group for it "
+                                 "yet; it has CandyRope, SpiderRope"))
             << lines[0];
         EXPECT_FALSE(engine::StoreOpener::Open(dir / "data")->HasKey("weaponEquipped"));
         EXPECT_TRUE(engine::EventOutbox::Open(dir / "data")->ReadAll().empty());
@@ -259,8 +262,8 @@ TEST(Autoplay, AWeaponWithoutAGroupInTheSceneIsABadOptionThatStoresAndSendsNothi
 
 TEST(Autoplay, AWeaponGroupInTheSceneLetsThatWeaponThrough) {
     TempDir dir;
-    const fs::path content = ContentWithPlungerRow(
-        dir, R"({"weaponType": "Plunger", "objectsToEnable": ["Player/Main Camera/Plunger"]},
+    const fs::path content =
+        ContentWithPlungerRow(dir, R"({"weaponType": "Plunger", "objectsToEnable": ["Player/Main Camera/Plunger"]},
                 {"weaponType": "Punch", "objectsToEnable": ["Player/Main Camera/Plunger"]})");
     ASSERT_FALSE(content.empty());
     std::vector<std::string> lines;

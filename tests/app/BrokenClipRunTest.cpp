@@ -13,8 +13,8 @@ TEST(BrokenClipRun, TheGameplaySceneLoadsAndALevelIsPlayedWithAClipMissingAndOne
     TempDir::Write(content / "audio" / "Music.wav", "RIFF\x10\0\0\0WAVEfmt garbage");
     ASSERT_TRUE(fs::remove(content / "audio" / "LevelComplete.wav"));
 
-    GameProcess::Run run = GameProcess::Play({"--headless", "--autoplay", "--levels", "1", "--content", content.string(),
-                                              "--data-dir", (dir / "data").string()});
+    GameProcess::Run run = GameProcess::Play({"--headless", "--autoplay", "--levels", "1", "--content",
+                                              content.string(), "--data-dir", (dir / "data").string()});
 
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("level 1: "), std::string::npos) << run.out;

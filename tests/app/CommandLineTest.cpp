@@ -16,41 +16,36 @@ TEST_P(CommandLineBadOptions, AreReportedWithWhatWasWrong) {
     EXPECT_NE(cl.error.find(GetParam().errorFragment), std::string::npos) << cl.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineBadOptions,
-                         ::testing::Values(BadCase{{"--bogus"}, "unknown option '--bogus'"},
-                                           BadCase{{"--data-dir"}, "--data-dir needs a value"},
-                                           BadCase{{"--seconds", "abc"}, "got 'abc'"},
-                                           BadCase{{"--seconds", "-1"}, "--seconds"},
-                                           BadCase{{"--seconds", "2s"}, "got '2s'"},
-                                           BadCase{{"--headless", "--seconds", "nan"}, "got 'nan'"},
-                                           BadCase{{"--headless", "--seconds", "NaN"}, "got 'NaN'"},
-                                           BadCase{{"--headless", "--seconds", "nan(0x1)"}, "got 'nan(0x1)'"},
-                                           BadCase{{"--headless", "--seconds", "inf"}, "got 'inf'"},
-                                           BadCase{{"--seed", "-3"}, "--seed"},
-                                           BadCase{{"--seed", "99999999999"}, "--seed"},
-                                           BadCase{{"--headless", "--levels", "0"}, "--levels needs a whole number"},
-                                           BadCase{{"--headless", "--autoplay", "--levels", "3x"}, "got '3x'"},
-                                           BadCase{{"--headless", "--weapon", "candyrope"}, "got 'candyrope'"},
-                                           BadCase{{"--headless", "--weapon", "None"}, "--weapon needs one of"},
-                                           BadCase{{"--headless", "--weapon"}, "--weapon needs a value"},
-                                           BadCase{{"--headless", "--content"}, "--content needs a value"},
-                                           BadCase{{"--headless", "--ads"}, "--ads needs a value"},
-                                           BadCase{{"--ads", "--autoplay"}, "--ads needs a profile name, got '--autoplay'"},
-                                           BadCase{{"--region", "eu"}, "--region needs gdpr, other or unknown, got 'eu'"},
-                                           BadCase{{"--consent", "yes"}, "--consent needs accept or decline, got 'yes'"},
-                                           BadCase{{"--autoplay", "--levels", "2"}, "--levels needs --headless"},
-                                           BadCase{{"--seconds", "3"}, "--seconds needs --headless"},
-                                           BadCase{{"--headless", "--drag"}, "--drag is for the window"},
-                                           BadCase{{"--drag", "--autoplay"}, "two fingers"},
-                                           BadCase{{"--headless", "--levels", "2"}, "--levels needs --autoplay"},
-                                           BadCase{{"--headless", "--level", "busstop"}, "got 'busstop'"},
-                                           BadCase{{"--level"}, "--level needs a value"},
-                                           BadCase{{"--headless", "--watch"}, "--watch is for the window"},
-                                           BadCase{{"--check-framing"}, "--check-framing needs --headless --autoplay"},
-                                           BadCase{{"--headless", "--check-framing"}, "--check-framing needs"},
-                                           BadCase{{"--headless", "--autoplay", "--seconds", "3"},
-                                                   "--seconds is for a run without --autoplay"}),
-                         [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineBadOptions,
+    ::testing::Values(
+        BadCase{{"--bogus"}, "unknown option '--bogus'"}, BadCase{{"--data-dir"}, "--data-dir needs a value"},
+        BadCase{{"--seconds", "abc"}, "got 'abc'"}, BadCase{{"--seconds", "-1"}, "--seconds"},
+        BadCase{{"--seconds", "2s"}, "got '2s'"}, BadCase{{"--headless", "--seconds", "nan"}, "got 'nan'"},
+        BadCase{{"--headless", "--seconds", "NaN"}, "got 'NaN'"},
+        BadCase{{"--headless", "--seconds", "nan(0x1)"}, "got 'nan(0x1)'"},
+        BadCase{{"--headless", "--seconds", "inf"}, "got 'inf'"}, BadCase{{"--seed", "-3"}, "--seed"},
+        BadCase{{"--seed", "99999999999"}, "--seed"},
+        BadCase{{"--headless", "--levels", "0"}, "--levels needs a whole number"},
+        BadCase{{"--headless", "--autoplay", "--levels", "3x"}, "got '3x'"},
+        BadCase{{"--headless", "--weapon", "candyrope"}, "got 'candyrope'"},
+        BadCase{{"--headless", "--weapon", "None"}, "--weapon needs one of"},
+        BadCase{{"--headless", "--weapon"}, "--weapon needs a value"},
+        BadCase{{"--headless", "--content"}, "--content needs a value"},
+        BadCase{{"--headless", "--ads"}, "--ads needs a value"},
+        BadCase{{"--ads", "--autoplay"}, "--ads needs a profile name, got '--autoplay'"},
+        BadCase{{"--region", "eu"}, "--region needs gdpr, other or unknown, got 'eu'"},
+        BadCase{{"--consent", "yes"}, "--consent needs accept or decline, got 'yes'"},
+        BadCase{{"--autoplay", "--levels", "2"}, "--levels needs --headless"},
+        BadCase{{"--seconds", "3"}, "--seconds needs --headless"},
+        BadCase{{"--headless", "--drag"}, "--drag is for the window"}, BadCase{{"--drag", "--autoplay"}, "two fingers"},
+        BadCase{{"--headless", "--levels", "2"}, "--levels needs --autoplay"},
+        BadCase{{"--headless", "--level", "busstop"}, "got 'busstop'"}, BadCase{{"--level"}, "--level needs a value"},
+        BadCase{{"--headless", "--watch"}, "--watch is for the window"},
+        BadCase{{"--check-framing"}, "--check-framing needs --headless --autoplay"},
+        BadCase{{"--headless", "--check-framing"}, "--check-framing needs"},
+        BadCase{{"--headless", "--autoplay", "--seconds", "3"}, "--seconds is for a run without --autoplay"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLine, GoodOptionsAreRead) {
     const CommandLine cl =
@@ -65,7 +60,8 @@ TEST(CommandLine, GoodOptionsAreRead) {
 
 // Without --headless the game opens a window: the finger and the run's set-up options apply there.
 TEST(CommandLine, WindowTakesTheFingerAndTheRunsSetUp) {
-    const CommandLine cl = CommandLine::Parse({"--autoplay", "--weapon", "Plunger", "--seed", "3", "--content", "/tmp/c"});
+    const CommandLine cl =
+        CommandLine::Parse({"--autoplay", "--weapon", "Plunger", "--seed", "3", "--content", "/tmp/c"});
     EXPECT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_FALSE(cl.headless);
     EXPECT_TRUE(cl.autoplay);

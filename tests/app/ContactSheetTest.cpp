@@ -23,7 +23,9 @@ bool NeedsDisplay() {
     return true;
 }
 
-float Luma(Rgb p) { return 0.299f * static_cast<float>(p.r) + 0.587f * static_cast<float>(p.g) + 0.114f * static_cast<float>(p.b); }
+float Luma(Rgb p) {
+    return 0.299f * static_cast<float>(p.r) + 0.587f * static_cast<float>(p.g) + 0.114f * static_cast<float>(p.b);
+}
 
 // Four levels in two columns: each cell a picture of its own level, its name on a dark band
 // along the cell's bottom.
@@ -54,7 +56,8 @@ TEST(WindowGameContactSheet, PicturesEachLevelInItsCellWithItsName) {
                 sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
             }
         EXPECT_GT(colours.size(), 40u) << "a scene, not a blank cell";
-        means.insert({static_cast<int>(sum[0] / n / 4), static_cast<int>(sum[1] / n / 4), static_cast<int>(sum[2] / n / 4)});
+        means.insert(
+            {static_cast<int>(sum[0] / n / 4), static_cast<int>(sum[1] / n / 4), static_cast<int>(sum[2] / n / 4)});
         // The name band: the bottom tenth of the cell, dark with bright letters.
         int dark = 0, bright = 0, band = 0;
         for (int y = y0 + options.cellHeight * 9 / 10; y < y0 + options.cellHeight; ++y)
@@ -76,7 +79,8 @@ TEST(ContactSheet, ALevelMissingFromTheListOrNoOutputIsABadOption) {
     EXPECT_EQ(ContactSheet::Main({"--levels", "Level1"}), 2) << "no --out";
     EXPECT_EQ(ContactSheet::Main({"--out", (dir.Path() / "s.png").string(), "--levels", "Level1,NoSuchLevel"}), 2);
     EXPECT_EQ(ContactSheet::Main({"--out", (dir.Path() / "s.png").string(), "--columns", "0"}), 2);
-    EXPECT_EQ(ContactSheet::Main({"--out", (dir.Path() / "s.png").string(), "--content", (dir.Path() / "none").string()}), 2);
+    EXPECT_EQ(
+        ContactSheet::Main({"--out", (dir.Path() / "s.png").string(), "--content", (dir.Path() / "none").string()}), 2);
     EXPECT_FALSE(fs::exists(dir.Path() / "s.png"));
 }
 

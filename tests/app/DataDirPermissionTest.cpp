@@ -33,7 +33,9 @@ void GiveTo(const fs::path& path, const Nobody& user, mode_t mode) {
     ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
 }
 
-void SaveLevelsPlayed(const fs::path& dir, int levels) { engine::StoreOpener::Open(dir)->SetInt("levelsPlayed", levels); }
+void SaveLevelsPlayed(const fs::path& dir, int levels) {
+    engine::StoreOpener::Open(dir)->SetInt("levelsPlayed", levels);
+}
 
 std::vector<std::string> StoreErrors(const std::string& log) {
     std::vector<std::string> lines;
@@ -53,8 +55,8 @@ struct PermissionCase {
     const char* name;
     // Lays out dir/data, holding levelsPlayed 3, for nobody.
     std::function<void(const fs::path& data, const Nobody& user)> arrange;
-    int firstLevel;          // the level the game starts at
-    const char* cause;       // what the one error line names
+    int firstLevel;     // the level the game starts at
+    const char* cause;  // what the one error line names
 };
 
 std::vector<PermissionCase> Cases() {

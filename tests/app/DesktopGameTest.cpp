@@ -4,9 +4,9 @@
 #ifdef RAGRAIL_DESKTOP
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
 #include <stb_image.h>
 #include <stdlib.h>
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,34 +21,34 @@
 
 #include "app/DesktopGame.h"
 #include "app/WindowPicture.h"
+#include "characters/CharacterFreeze.h"
+#include "characters/CharacterStates.h"
+#include "common/EventManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopApp.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
-#include "common/EventManager.h"
 #include "platform/ui/Button.h"
 #include "ui/CashManager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ChapterSelection.h"
 #include "ui/UI_HudMain.h"
 #include "ui/UI_LevelComplete.h"
-#include "characters/CharacterFreeze.h"
-#include "characters/CharacterStates.h"
-#include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/LineRenderer.h"
 #include "weapons/AimController.h"
-#include "weapons/HitController.h"
-#include "weapons/SlimeController.h"
-#include "weapons/TargetObject.h"
 #include "weapons/FreezingHand.h"
+#include "weapons/HitController.h"
 #include "weapons/LaserBeam.h"
 #include "weapons/ProjectileEffect.h"
+#include "weapons/SlimeController.h"
 #include "weapons/StretchyStick.h"
+#include "weapons/TargetObject.h"
 #include "weapons/WhipController.h"
 
 namespace {
@@ -202,7 +202,6 @@ TEST_F(WindowGame, HeldDragShowsTheStickAlongIt) {
     EXPECT_LE(before, 2) << "the same pixels before any drag were not the stick's colour";
 }
 
-
 // ---- the other weapons in use ----
 
 // A weapon played by the autoplay in the window until a moment worth showing; then the game's
@@ -263,8 +262,9 @@ WeaponShot RunWeapon(WeaponType weapon, const Moment& moment, const Look& look, 
     // For a person to look at them: RAGRAIL_SHOT_DIR=/some/folder keeps each picture there.
     if (const char* keep = std::getenv("RAGRAIL_SHOT_DIR")) {
         std::error_code ec;
-        fs::copy_file(file, fs::path(keep) / (engine::EnumName(weapon) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"),
+        fs::copy_file(file,
+                      fs::path(keep) / (engine::EnumName(weapon) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"),
                       fs::copy_options::overwrite_existing, ec);
     }
     return shot;
@@ -280,8 +280,8 @@ int PointsShowing(const WeaponShot& shot, int radius = 3) {
         const int cx = static_cast<int>(std::floor(p.x)), cy = shot.png.height - 1 - static_cast<int>(std::floor(p.y));
         for (int dy = -radius; dy <= radius && !found; ++dy)
             for (int dx = -radius; dx <= radius && !found; ++dx)
-                if (shot.png.Inside(cx + dx, cy + dy) &&
-                    (LitShadeOf(shot.png.At(cx + dx, cy + dy), shot.colour) || Distance(shot.png.At(cx + dx, cy + dy), shot.colour) <= 40))
+                if (shot.png.Inside(cx + dx, cy + dy) && (LitShadeOf(shot.png.At(cx + dx, cy + dy), shot.colour) ||
+                                                          Distance(shot.png.At(cx + dx, cy + dy), shot.colour) <= 40))
                     found = true;
         if (found) ++showing;
     }
@@ -329,7 +329,10 @@ TEST_F(WindowGameWeapons, TheWhipsLashReachesTheCharacter) {
         [&](engine::Engine& e, WeaponShot& s) {
             StretchyStick* stick = lash(e);
             if (!stick) return;
-            s.colour = stick->stickTransform->gameObject().GetComponentInChildren<engine::MeshRenderer>()->sharedMaterial()->color;
+            s.colour = stick->stickTransform->gameObject()
+                           .GetComponentInChildren<engine::MeshRenderer>()
+                           ->sharedMaterial()
+                           ->color;
             Along(ScreenOf(stick->GetGunPosition()), ScreenOf(stick->_endPoint), s.points);
         });
     Expect(shot, "the whip's lash");
@@ -411,7 +414,8 @@ TEST_F(WindowGameWeapons, TheIceStatueStands) {
             if (!b) return;
             s.colour = b->GetComponent<engine::MeshRenderer>()->sharedMaterial()->color;
             const auto bounds = b->GetComponent<engine::Collider>()->bounds();
-            for (float f : {0.3f, 0.5f, 0.7f}) s.points.push_back(ScreenOf(bounds.center + Vec3{0, (f - 0.5f) * bounds.size().y, 0}));
+            for (float f : {0.3f, 0.5f, 0.7f})
+                s.points.push_back(ScreenOf(bounds.center + Vec3{0, (f - 0.5f) * bounds.size().y, 0}));
         });
     Expect(shot, "the ice statue");
 }
@@ -448,8 +452,8 @@ using FrameHook = std::function<void(engine::Engine&, int frame)>;
 Png RunMenus(int frames, FrameHook hook, bool closeChapters = true) {
     TempDir dir;
     const fs::path file = dir.Path() / "menus.png";
-    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(frames), "--hidden",
-                                  "--fixed-step"};
+    std::vector<std::string> args{"--screenshot",         file.string(), "--frames",
+                                  std::to_string(frames), "--hidden",    "--fixed-step"};
     std::string error;
     DesktopGame::Options options;
     options.desktop = engine::DesktopOptions::Consume(args, error);
@@ -465,8 +469,10 @@ Png RunMenus(int frames, FrameHook hook, bool closeChapters = true) {
     // For a person checking the pictures: RAGRAIL_SHOT_DIR keeps a copy named after the test.
     if (const char* keep = std::getenv("RAGRAIL_SHOT_DIR"); keep && *keep) {
         std::error_code ec;
-        fs::copy_file(file, fs::path(keep) / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
-                      fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(
+            file,
+            fs::path(keep) / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"),
+            fs::copy_options::overwrite_existing, ec);
     }
     return Png::Load(file);
 }
@@ -504,7 +510,8 @@ protected:
 };
 
 TEST_F(WindowGameMenus, TheFirstScreenIsTheChapterPanelWithTheFirstChapterInHand) {
-    const Png png = RunMenus(30, [](engine::Engine&, int) {}, false);
+    const Png png = RunMenus(
+        30, [](engine::Engine&, int) {}, false);
     ASSERT_FALSE(png.rgb.empty());
     EXPECT_GT(CountNear(png, Hex(0x1F2A44), 0, 1150, 720, 1280, 8), 40000) << "the panel covers the scene";
     EXPECT_GT(CountNear(png, Color::white(), 240, 60, 480, 120, 30), 300) << "the title 选择章节";
@@ -558,7 +565,8 @@ TEST_F(WindowGameMenus, TheSettingsPanelShowsItsTitleSwitchesAndClose) {
     // The sound switch's knob on the right with its green check.
     const int knobX = ScreenX(360 - 120 + 50), knobY = ScreenY(250);
     EXPECT_GT(CountNear(png, Hex(0x2DB55D), knobX - 32, knobY - 32, knobX + 32, knobY + 32, 40), 60) << "the on icon";
-    EXPECT_GT(CountNear(png, Hex(0x3D7BE0), ScreenX(-200), ScreenY(-230) - 30, ScreenX(200), ScreenY(-230) + 30, 20), 4000)
+    EXPECT_GT(CountNear(png, Hex(0x3D7BE0), ScreenX(-200), ScreenY(-230) - 30, ScreenX(200), ScreenY(-230) + 30, 20),
+              4000)
         << "the privacy button";
 }
 
@@ -567,12 +575,14 @@ TEST_F(WindowGameMenus, TheCashPanelShowsTheCoinTheAmountAndTheAdButton) {
         if (frame == 10) OpenPanel(UiPannels::UI_CashPanel);
     });
     ASSERT_FALSE(png.rgb.empty());
-    EXPECT_GT(CountNear(png, Hex(0xFFB800), ScreenX(-110) - 60, ScreenY(50) - 60, ScreenX(-110) + 60, ScreenY(50) + 60, 40),
-              2000)
+    EXPECT_GT(
+        CountNear(png, Hex(0xFFB800), ScreenX(-110) - 60, ScreenY(50) - 60, ScreenX(-110) + 60, ScreenY(50) + 60, 40),
+        2000)
         << "the big coin";
     EXPECT_GT(CountNear(png, Hex(0x2B2F3A), ScreenX(0), ScreenY(50) - 40, ScreenX(230), ScreenY(50) + 40, 40), 300)
         << "+200";
-    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-230) - 30, ScreenX(200), ScreenY(-230) + 30, 20), 4000)
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-230) - 30, ScreenX(200), ScreenY(-230) + 30, 20),
+              4000)
         << "the watch-an-ad button";
 }
 
@@ -584,14 +594,16 @@ TEST_F(WindowGameMenus, TheLevelCompletePanelShowsTheWheelAndTheClaims) {
     });
     ASSERT_FALSE(png.rgb.empty());
     const auto segment = [&](float x, float y, unsigned colour) {
-        return CountNear(png, Hex(colour), ScreenX(x) - 30, ScreenY(y + 20) - 20, ScreenX(x) + 30, ScreenY(y + 20) + 20, 20);
+        return CountNear(png, Hex(colour), ScreenX(x) - 30, ScreenY(y + 20) - 20, ScreenX(x) + 30, ScreenY(y + 20) + 20,
+                         20);
     };
     EXPECT_GT(segment(-89, 244, 0xE04848), 600) << "the x5 segment";
     EXPECT_GT(segment(244, 89, 0x3D7BE0), 600) << "the right x3 segment";
     EXPECT_GT(segment(110, 235, 0x2DB55D), 600) << "the right x2 segment";
     EXPECT_GT(CountNear(png, Hex(0x2B2F3A), ScreenX(-150), ScreenY(530) - 30, ScreenX(150), ScreenY(530) + 30, 40), 200)
         << "the level's label";
-    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-350) - 30, ScreenX(200), ScreenY(-350) + 30, 20), 4000)
+    EXPECT_GT(CountNear(png, Hex(0x2DB55D), ScreenX(-200), ScreenY(-350) - 30, ScreenX(200), ScreenY(-350) + 30, 20),
+              4000)
         << "the ad claim button";
 }
 
@@ -624,7 +636,8 @@ TEST_F(WindowGameMenus, TheShopShowsAnAffordableAndAnUnaffordableEntry) {
     // Entries from the list's top: row i centred 105 + 205 i below it; buttons 140 in from the right.
     const auto button = [&](int row, unsigned colour) {
         const float y = 740 - 105 - 205.0f * static_cast<float>(row);  // the list's top is 740 above the middle
-        return CountNear(png, Hex(colour), ScreenX(350 - 100), ScreenY(y + 45), ScreenX(350 + 100), ScreenY(y - 45), 20);
+        return CountNear(png, Hex(colour), ScreenX(350 - 100), ScreenY(y + 45), ScreenX(350 + 100), ScreenY(y - 45),
+                         20);
     };
     EXPECT_GT(button(1, 0xFFB800), 3000) << "the spider rope's buy button";
     EXPECT_LT(button(1, 0x2DB55D), 100);
@@ -639,8 +652,7 @@ TEST_F(WindowGameMenus, TheFirstLevelShowsTheTapHint) {
     const Color white = Color::white();
     EXPECT_GT(CountNear(png, white, ScreenX(-110), ScreenY(-140), ScreenX(110), ScreenY(-360), 30), 1500)
         << "the pointing hand";
-    EXPECT_GT(CountNear(png, white, ScreenX(-450), ScreenY(-400), ScreenX(450), ScreenY(-480), 30), 800)
-        << "its words";
+    EXPECT_GT(CountNear(png, white, ScreenX(-450), ScreenY(-400), ScreenX(450), ScreenY(-480), 30), 800) << "its words";
 }
 
 TEST_F(WindowGameMenus, CollectedCashFliesFromWhereItWasWon) {

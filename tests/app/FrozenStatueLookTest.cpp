@@ -81,7 +81,7 @@ struct StatueLook {
     int exitCode = -1;
     Png png;
     std::string picked;
-    Vec3 face;               // where the face was at the freeze (the control: at the last frame)
+    Vec3 face;  // where the face was at the freeze (the control: at the last frame)
     Vec3 cameraAtFreeze, cameraAtEnd;
     std::optional<Vec3> screen;
     Color sky;
@@ -90,8 +90,8 @@ struct StatueLook {
 StatueLook RunStatue(const StatueRun& run) {
     TempDir dir;
     const fs::path file = dir.Path() / "statue.png";
-    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(kFrames), "--hidden",
-                                  "--fixed-step"};
+    std::vector<std::string> args{"--screenshot",          file.string(), "--frames",
+                                  std::to_string(kFrames), "--hidden",    "--fixed-step"};
     std::string error;
     DesktopGame::Options options;
     options.desktop = engine::DesktopOptions::Consume(args, error);
@@ -156,7 +156,8 @@ TEST(WindowGameStatue, WhereTheFaceWasTheSkyShowsOnceTheStatueHasBroken) {
     ASSERT_FALSE(standing.png.rgb.empty());
     ASSERT_FALSE(standing.picked.empty()) << "no standing character with the sky behind its face";
     ASSERT_TRUE(standing.screen);
-    EXPECT_EQ(SkyPixelsAround(standing.png, *standing.screen, standing.sky), 0) << "left standing, the face is drawn there";
+    EXPECT_EQ(SkyPixelsAround(standing.png, *standing.screen, standing.sky), 0)
+        << "left standing, the face is drawn there";
 
     const StatueLook broken = RunStatue({true});
     ASSERT_EQ(broken.exitCode, 0);

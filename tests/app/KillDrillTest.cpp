@@ -34,8 +34,7 @@ std::string Integrity(const fs::path& file) {
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &row, nullptr) == SQLITE_OK &&
             sqlite3_step(row) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        else
-            result = sqlite3_errmsg(db);
+        else result = sqlite3_errmsg(db);
         sqlite3_finalize(row);
     }
     sqlite3_close(db);
@@ -68,7 +67,8 @@ std::vector<int> LevelLines(const fs::path& out) {
 }
 
 std::vector<std::string> Play(const fs::path& data, int seed) {
-    return {"--headless", "--autoplay", "--levels", "10000", "--seed", std::to_string(seed), "--data-dir", data.string()};
+    return {"--headless", "--autoplay",         "--levels",   "10000",
+            "--seed",     std::to_string(seed), "--data-dir", data.string()};
 }
 
 }  // namespace
@@ -81,8 +81,11 @@ TEST(KillDrill, EveryKillLeavesSoundDatabasesAndTheGameResumesFromWhatTheStoreCo
     // Up to about two levels' worth of wall time (slower builds, such as a sanitizer's, take
     // longer), so kills land in start-up, play and saving.
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(GameProcess::Play({"--headless", "--autoplay", "--levels", "1", "--data-dir", (dir / "timing").string()}).exitCode, 0);
-    const auto oneLevel = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(GameProcess::Play({"--headless", "--autoplay", "--levels", "1", "--data-dir", (dir / "timing").string()})
+                  .exitCode,
+              0);
+    const auto oneLevel =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::uniform_int_distribution<int> moment(0, std::max(400, static_cast<int>(oneLevel.count()) * 5 / 2));
     int counted = 0;
     int levelsSeen = 0;

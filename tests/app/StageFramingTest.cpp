@@ -28,9 +28,7 @@ std::string ReadFile(const fs::path& path) {
 // one level over it with every stop judged.
 class FramingRun {
 public:
-    FramingRun() {
-        fs::copy(engine::Resources::ContentRoot(), content(), fs::copy_options::recursive);
-    }
+    FramingRun() { fs::copy(engine::Resources::ContentRoot(), content(), fs::copy_options::recursive); }
 
     fs::path content() const { return dir_.Path() / "content"; }
 

@@ -56,7 +56,8 @@ std::vector<std::vector<std::string>> Launches(const std::filesystem::path& dir)
         if (r.client == "MAX" && r.kind == "init" && r.name == "requested") launches.emplace_back();
         if (launches.empty()) continue;
         const bool startUp = (r.client == "MAX" && (r.kind == "init" || r.kind == "consent")) ||
-                             (r.client == "Firebase" && r.kind != "event") || (r.client == "AdMob" && r.kind == "init") ||
+                             (r.client == "Firebase" && r.kind != "event") ||
+                             (r.client == "AdMob" && r.kind == "init") ||
                              (r.client == "SolarEngine" && r.kind != "ad_impression");
         if (startUp) launches.back().push_back(r.client + " " + r.kind + " " + r.name);
     }

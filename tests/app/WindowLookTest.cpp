@@ -28,12 +28,12 @@
 #include "platform/physics/Physics.h"
 #include "platform/ragdoll/BoneHandle.h"
 #include "platform/ragdoll/RagdollHandle.h"
-#include "platform/store/KeyValueStore.h"
-#include "platform/store/StoreOpener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreOpener.h"
 
 namespace {
 
@@ -70,7 +70,9 @@ std::vector<Vec3> Corners(const engine::SceneNode& node) {
     return corners;
 }
 
-float Luminance(Rgb p) { return 0.299f * static_cast<float>(p.r) + 0.587f * static_cast<float>(p.g) + 0.114f * static_cast<float>(p.b); }
+float Luminance(Rgb p) {
+    return 0.299f * static_cast<float>(p.r) + 0.587f * static_cast<float>(p.g) + 0.114f * static_cast<float>(p.b);
+}
 
 // Mean luminance of a small square around a point given from the bottom-left.
 std::optional<float> PatchLuminance(const Png& png, Vec3 screen) {
@@ -88,7 +90,8 @@ std::optional<float> PatchLuminance(const Png& png, Vec3 screen) {
 bool GroundSeenAt(const engine::Camera& camera, Vec3 point) {
     const Vec3 eye = camera.transform().position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(eye, (point - eye).Normalized(), hit, Vec3::Distance(eye, point) + 0.05f)) return false;
+    if (!engine::Physics::Raycast(eye, (point - eye).Normalized(), hit, Vec3::Distance(eye, point) + 0.05f))
+        return false;
     return hit.collider && hit.collider->gameObject().CompareTag("Ground") && Vec3::Distance(hit.point, point) < 0.1f;
 }
 
@@ -96,10 +99,10 @@ bool GroundSeenAt(const engine::Camera& camera, Vec3 point) {
 struct Look {
     int exitCode = -1;
     Png png;
-    std::optional<Box> part;     // the themed part asked for
+    std::optional<Box> part;  // the themed part asked for
     Color partColor;
     int shadowsJudged = 0, shadowsDark = 0;  // ground under a character's chest, against the ground beside it
-    std::vector<Box> emojis;     // the billboards of emojis in the air
+    std::vector<Box> emojis;                 // the billboards of emojis in the air
     int deaths = 0;
     std::string skyShader;
     Color sky;
@@ -115,8 +118,8 @@ struct LookRun {
 Look RunLook(const LookRun& run) {
     TempDir dir;
     const fs::path file = dir.Path() / "look.png";
-    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(run.frames), "--hidden",
-                                  "--fixed-step"};
+    std::vector<std::string> args{"--screenshot", file.string(), "--frames", std::to_string(run.frames),
+                                  "--hidden",     "--fixed-step"};
     std::string error;
     DesktopGame::Options options;
     options.desktop = engine::DesktopOptions::Consume(args, error);
@@ -160,13 +163,15 @@ Look RunLook(const LookRun& run) {
             for (const auto& state : stage.characterStates) {
                 if (!state) continue;
                 if (state->currentState == CharacterState::Dead) ++look.deaths;
-                else if (const auto* ragdoll = state->GetComponent<engine::RagdollHandle>(); ragdoll && ragdoll->isStanding())
+                else if (const auto* ragdoll = state->GetComponent<engine::RagdollHandle>();
+                         ragdoll && ragdoll->isStanding())
                     // a grabbed or falling body's shadow is not under its chest at its feet' height
                     for (const engine::BoneHandle* bone : ragdoll->bones())
                         if (bone && bone->gameObject().name.ends_with("Chest"))
                             seen.chests.push_back({bone->position(), state->transform().position().y});
             }
-        if (const engine::GameObject* sun = engine.world().Find("Directional Light")) seen.light = sun->transform().forward();
+        if (const engine::GameObject* sun = engine.world().Find("Directional Light"))
+            seen.light = sun->transform().forward();
     };
     options.afterRun = [&](engine::Engine&) {
         look.png = Png::Load(file);
@@ -190,7 +195,9 @@ Look RunLook(const LookRun& run) {
             std::optional<float> lit;
             for (const Vec3& b : beside)
                 if (GroundSeenAt(*camera, b))
-                    if (const auto l = PatchLuminance(look.png, camera->WorldToScreenPoint(b)); l && (!lit || *l > *lit)) lit = l;
+                    if (const auto l = PatchLuminance(look.png, camera->WorldToScreenPoint(b));
+                        l && (!lit || *l > *lit))
+                        lit = l;
             if (!dark || !lit) continue;
             ++look.shadowsJudged;
             if (*dark < 0.8f * *lit) ++look.shadowsDark;
@@ -237,7 +244,9 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowGameThemedLevel,
                                          Themed{LevelName::SharkAttack, "SharkBody"},
                                          Themed{LevelName::KingThrone, "Crown"}, Themed{LevelName::Proposal, "HeartL"},
                                          Themed{LevelName::WashingMachine, "DoorGlass"}),
-                         [](const testing::TestParamInfo<Themed>& info) { return LevelNameToString(info.param.level); });
+                         [](const testing::TestParamInfo<Themed>& info) {
+                             return LevelNameToString(info.param.level);
+                         });
 
 struct SkyCase {
     LevelName level;
@@ -290,8 +299,8 @@ TEST(WindowGameLook, AStageInPlayShowsShadowsAndEmojis) {
     EXPECT_GE(look.deaths, 1) << "autoplay killed nobody in 80 frames";
     EXPECT_GE(look.shadowsJudged, 1) << "no standing character's shadow lies on ground the camera sees";
     // A thrown body or a prop can lie over one patch or the ground beside it; with shadows off none is dark.
-    EXPECT_GE(look.shadowsDark * 3, look.shadowsJudged * 2) << look.shadowsDark << " of " << look.shadowsJudged
-                                                            << " shadow patches darker than the ground beside them";
+    EXPECT_GE(look.shadowsDark * 3, look.shadowsJudged * 2)
+        << look.shadowsDark << " of " << look.shadowsJudged << " shadow patches darker than the ground beside them";
     ASSERT_FALSE(look.emojis.empty()) << "no emoji in the air";
     for (const Box& b : look.emojis) {
         int saturated = 0, dark = 0, looked = 0;

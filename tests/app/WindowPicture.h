@@ -35,7 +35,8 @@ struct Png {
     }
     bool Inside(int x, int yFromTop) const { return x >= 0 && yFromTop >= 0 && x < width && yFromTop < height; }
     Rgb At(int x, int yFromTop) const {
-        const unsigned char* p = rgb.data() + (static_cast<size_t>(yFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        const unsigned char* p =
+            rgb.data() + (static_cast<size_t>(yFromTop) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
         return {p[0], p[1], p[2]};
     }
 };

@@ -9,8 +9,8 @@
 #include "audio/SoundManager.h"
 #include "audio/SoundsData.h"
 #include "audio/VibrationManager.h"
-#include "common/UserPrefs.h"
 #include "common/Scenes.h"
+#include "common/UserPrefs.h"
 #include "gamecontent/GameContent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -33,9 +33,7 @@ protected:
         game::test::ResetGame();
         RegisterGameContent(ComponentRegistry::Of(h.engine()));
     }
-    ~SoundManagerTest() override {
-        game::test::ResetGame();
-    }
+    ~SoundManagerTest() override { game::test::ResetGame(); }
 
     // The scene's manager as the gameplay scene has it, made in code.
     SoundManager* Make(const char* name = "SoundManager") {
@@ -120,7 +118,8 @@ struct SwitchCase {
 
 TEST_F(SoundManagerTest, EverySoundFollowsTheStoredSwitchAtTheCallItself) {
     const std::vector<SwitchCase> cases = {
-        {"PlaySoundOneShot(type)", false, [](SoundManager& m) { m.PlaySoundOneShot(ClipType::Whoosh, 1); }, "Effects", "Whoosh"},
+        {"PlaySoundOneShot(type)", false, [](SoundManager& m) { m.PlaySoundOneShot(ClipType::Whoosh, 1); }, "Effects",
+         "Whoosh"},
         {"PlaySoundOneShot(clip)", false,
          [](SoundManager& m) { m.PlaySoundOneShot(m.soundsData->GetSoundClip(ClipType::Ouch), 1); }, "Effects", "Ouch"},
         {"PlaySound(type)", false, [](SoundManager& m) { m.PlaySound(ClipType::Ice_Loop, 1); }, "Weapon", "Ice_Loop"},
@@ -130,7 +129,8 @@ TEST_F(SoundManagerTest, EverySoundFollowsTheStoredSwitchAtTheCallItself) {
         {"PlayRandomSound", false, [](SoundManager& m) { m.PlayRandomSound(std::vector<ClipType>{ClipType::Hit2}); },
          "Effects", "Hit2"},
         {"PlayRandomReactionSound", false,
-         [](SoundManager& m) { m.PlayRandomReactionSound(std::vector<ClipType>{ClipType::Wheee}); }, "Effects", "Wheee"},
+         [](SoundManager& m) { m.PlayRandomReactionSound(std::vector<ClipType>{ClipType::Wheee}); }, "Effects",
+         "Wheee"},
         {"StartMusic", true, [](SoundManager& m) { m.StartMusic(); }, "Music", "Music"},
     };
     SoundManager* manager = Make();

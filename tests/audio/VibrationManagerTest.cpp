@@ -23,9 +23,7 @@ protected:
         UserPrefs::SetisHaptics(true);
         manager = h.Create("VibrationManager")->AddComponent<VibrationManager>();
     }
-    ~VibrationManagerTest() override {
-        game::test::ResetGame();
-    }
+    ~VibrationManagerTest() override { game::test::ResetGame(); }
 
     std::vector<HapticPulse> Pulses() { return h.engine().GetSystem<engine::HapticsSystem>().recording()->Kinds(); }
 
@@ -41,7 +39,8 @@ struct PatternCase {
 };
 
 const std::vector<PatternCase> kPatterns = {
-    {"PlayLight", [](VibrationManager& m, float d) { m.PlayLight(d); }, HapticPulse::LightImpact, HapticPulse::LightImpact},
+    {"PlayLight", [](VibrationManager& m, float d) { m.PlayLight(d); }, HapticPulse::LightImpact,
+     HapticPulse::LightImpact},
     {"PlayHapticsMedium", [](VibrationManager& m, float d) { m.PlayHapticsMedium(d); }, HapticPulse::LightImpact,
      HapticPulse::MediumImpact},
     {"PlayHapticsHeavy", [](VibrationManager& m, float d) { m.PlayHapticsHeavy(d); }, HapticPulse::MediumImpact,
@@ -69,9 +68,9 @@ TEST_F(VibrationManagerTest, SinglePulsesPassTheirKindAndAreNeverLimited) {
     for (int i = 0; i < 3; ++i) manager->PlayHaptics(HapticType::LightImpact);
     manager->PlayHaptics(HapticType::Selection);
     manager->PlayHaptics(HapticType::HeavyImpact);
-    EXPECT_EQ(Pulses(), (std::vector<HapticPulse>{HapticPulse::LightImpact, HapticPulse::LightImpact,
-                                                  HapticPulse::LightImpact, HapticPulse::Selection,
-                                                  HapticPulse::HeavyImpact}));
+    EXPECT_EQ(Pulses(),
+              (std::vector<HapticPulse>{HapticPulse::LightImpact, HapticPulse::LightImpact, HapticPulse::LightImpact,
+                                        HapticPulse::Selection, HapticPulse::HeavyImpact}));
     EXPECT_FALSE(manager->isPlayingHaptics);
 }
 
@@ -98,8 +97,8 @@ TEST_F(VibrationManagerTest, APatternAskedForDuringAnotherIsDroppedButSinglePuls
     manager->PlayLight(0.1f);
     manager->PlayHaptics(HapticType::Success);
     h.StepSeconds(1.2f);
-    EXPECT_EQ(Pulses(), (std::vector<HapticPulse>{HapticPulse::MediumImpact, HapticPulse::Success,
-                                                  HapticPulse::HeavyImpact}))
+    EXPECT_EQ(Pulses(),
+              (std::vector<HapticPulse>{HapticPulse::MediumImpact, HapticPulse::Success, HapticPulse::HeavyImpact}))
         << "the light pattern was not queued";
     manager->PlayLight(0.1f);
     EXPECT_EQ(Pulses().back(), HapticPulse::LightImpact) << "idle again: a new pattern starts";
@@ -139,15 +138,16 @@ TEST_P(VibrationManagerCutShortTest, APatternCutShortStopsAndTheNextOneRunsAlone
     EXPECT_EQ(Pulses().back(), HapticPulse::MediumImpact);
     manager->PlayHapticsMedium(0.1f);  // dropped: the heavy one runs
     h.StepSeconds(1.5f);
-    EXPECT_EQ(Pulses(), (std::vector<HapticPulse>{HapticPulse::LightImpact, HapticPulse::MediumImpact,
-                                                  HapticPulse::HeavyImpact}))
+    EXPECT_EQ(Pulses(),
+              (std::vector<HapticPulse>{HapticPulse::LightImpact, HapticPulse::MediumImpact, HapticPulse::HeavyImpact}))
         << "the light pattern's second pulse never plays";
     EXPECT_FALSE(manager->isPlayingHaptics);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, VibrationManagerCutShortTest,
-    ::testing::Values(CutShortCase{"ObjectDeactivated", [](VibrationManager& m, bool on) { m.gameObject().SetActive(on); }},
+    ::testing::Values(CutShortCase{"ObjectDeactivated",
+                                   [](VibrationManager& m, bool on) { m.gameObject().SetActive(on); }},
                       CutShortCase{"ManagerDisabled", [](VibrationManager& m, bool on) { m.SetEnabled(on); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -47,8 +47,8 @@ protected:
     // A one-second looping hum on the character's own source, as its template sets it.
     CharacterSounds* GiveSound(const TestCharacter& c) {
         auto table = std::make_shared<SoundsData>();
-        table->audioClips.push_back(
-            ClipData{ClipType::Whoosh, std::make_shared<engine::AudioClip>("Hum", 8000, 1, std::vector<int16_t>(8000))});
+        table->audioClips.push_back(ClipData{
+            ClipType::Whoosh, std::make_shared<engine::AudioClip>("Hum", 8000, 1, std::vector<int16_t>(8000))});
         CharacterSounds* sounds = nullptr;
         Build([&] {
             auto* source = c.root->AddComponent<engine::AudioSource>();
@@ -280,7 +280,8 @@ TEST_F(CharacterCoreTest, AnOwnSoundWithoutSourceOrTableSaysWhichOnce) {
         bool table;
         const char* fragment;
     };
-    for (const Case& c : {Case{"no source", false, true, "no source set"}, Case{"no table", true, false, "no soundData set"}}) {
+    for (const Case& c :
+         {Case{"no source", false, true, "no source set"}, Case{"no table", true, false, "no soundData set"}}) {
         SCOPED_TRACE(c.name);
         engine::GameObject* root = h.Create("Guy");
         LogCapture capture;

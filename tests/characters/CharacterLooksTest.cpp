@@ -16,9 +16,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/ragdoll/RagdollContent.h"
 #include "platform/render/Camera.h"
-#include "weapons/DragController_Mesh.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "support/CharacterFixture.h"
+#include "weapons/DragController_Mesh.h"
 
 using engine::BoneId;
 using engine::GameObject;
@@ -196,8 +196,9 @@ TEST_P(CharacterLooksTest, ATouchBesideALimbGrabsTheNearestBoneThroughTheShipped
 
     pointer.Press({screen.x, screen.y});
     h.Step();
-    EXPECT_EQ(drag->draggingIndicator.get(), nearest) << "grabbed " << (drag->draggingIndicator ? engine::EnumName(drag->draggingIndicator->boneId()) : "nothing")
-                                                      << ", nearest " << engine::EnumName(nearest->boneId());
+    EXPECT_EQ(drag->draggingIndicator.get(), nearest)
+        << "grabbed " << (drag->draggingIndicator ? engine::EnumName(drag->draggingIndicator->boneId()) : "nothing")
+        << ", nearest " << engine::EnumName(nearest->boneId());
     EXPECT_FALSE(c.root->GetComponentInChildren<HitDetector>()->GetComponent<engine::BoxCollider>()->enabled());
 }
 

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImpulseCase{"FromAboveCancelsLift", {0, 0, 0}, {0, 1, 0}, 15, 1, {0, 0, 0}},
         ImpulseCase{"Diagonal", {3, 0, 4}, {0, 0, 0}, 5, 0.6f, {3, 3, 4}},
         ImpulseCase{"SamePlaceGoesStraightUp", {1, 2, 3}, {1, 2, 3}, 10, 0.7f, {0, 7, 0}},
-        ImpulseCase{"CloserThanAHundredthOfAMillimetreIsTheSamePlace", {0.000005f, 0, 0}, {0, 0, 0}, 10, 0.5f, {0, 5, 0}}),
+        ImpulseCase{
+            "CloserThanAHundredthOfAMillimetreIsTheSamePlace", {0.000005f, 0, 0}, {0, 0, 0}, 10, 0.5f, {0, 5, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ForceHandlerTest : public CharacterTest {

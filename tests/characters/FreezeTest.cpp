@@ -5,29 +5,29 @@
 #include <string>
 #include <vector>
 
-#include "support/CharacterFixture.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundsData.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/RecordingAudioBackend.h"
-#include "platform/content/Resources.h"
 #include "characters/CharacterBreaker.h"
 #include "characters/CharacterFreeze.h"
 #include "characters/Destructible.h"
 #include "characters/MeshDestruction.h"
 #include "characters/MeshReplacer.h"
 #include "characters/PunchCollision.h"
-#include "platform/ragdoll/RagdollDismemberment.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/bindings/PrimitiveMeshes.h"
+#include "platform/content/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/bindings/PrimitiveMeshes.h"
 #include "platform/ragdoll/HumanoidBodySkin.h"
+#include "platform/ragdoll/RagdollDismemberment.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "support/CharacterFixture.h"
 
 using namespace engine;
 
@@ -158,7 +158,8 @@ TEST_F(FreezeTest, TheBreakSoundsIceOnceAndNothingAfterItRaisesAnything) {
     });
     auto iceBreaks = [&] {
         int n = 0;
-        for (const auto& play : h.engine().GetSystem<AudioSystem>().recording()->PlaysOn("Effects")) n += play.clip == "Ice_break";
+        for (const auto& play : h.engine().GetSystem<AudioSystem>().recording()->PlaysOn("Effects"))
+            n += play.clip == "Ice_break";
         return n;
     };
     Freeze(a);
@@ -269,13 +270,15 @@ TEST_F(FrozenHeadTest, TheFaceAndTheCapAreFrozenIntoTheStatueAndHiddenOnTheChara
     GameObject* statue = a.freeze->bakedObj.get();
     ASSERT_NE(statue, nullptr);
     const Mesh& mesh = *statue->GetComponent<MeshFilter>()->sharedMesh();
-    const size_t faceAndCap = PrimitiveMeshes::Face().triangles().size() + PrimitiveMeshes::Cylinder().triangles().size();
+    const size_t faceAndCap =
+        PrimitiveMeshes::Face().triangles().size() + PrimitiveMeshes::Cylinder().triangles().size();
     EXPECT_EQ(mesh.triangles().size(), bodyTriangles + faceAndCap) << "the switched-off prop stays out";
     EXPECT_EQ(mesh.normals().size(), mesh.vertices().size());
     float top = -1e9f;
     for (const Vec3& v : mesh.vertices()) top = std::max(top, statue->transform().TransformPoint(v).y);
     // The bones keep the baked pose once the animator stops, so the cap's place still tells.
-    EXPECT_NEAR(top, cap->transform().position().y + 0.05f, 0.01f) << "the cap sits on the statue where it sat on the head";
+    EXPECT_NEAR(top, cap->transform().position().y + 0.05f, 0.01f)
+        << "the cap sits on the statue where it sat on the head";
     EXPECT_FALSE(face->enabled());
     EXPECT_FALSE(cap->enabled());
     const std::vector<Renderer*> shown = VisibleRenderersOf(*a.c.root);
@@ -423,7 +426,8 @@ TEST_F(MeshReplacerTest, TheSourceMeshIsRebornOnTheRigByBoneNames) {
     EXPECT_EQ(skinned->sharedMesh(), b.c.root->GetComponentInChildren<SkinnedMeshRenderer>()->sharedMesh());
     for (SceneNode* bone : skinned->bones()) {
         ASSERT_NE(bone, nullptr);
-        EXPECT_TRUE(bone == a.c.node()->Find("Skeleton") || MeshReplacer::FindChildByName(a.c.node(), bone->gameObject().name) == bone);
+        EXPECT_TRUE(bone == a.c.node()->Find("Skeleton") ||
+                    MeshReplacer::FindChildByName(a.c.node(), bone->gameObject().name) == bone);
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_TRUE(log.Contains("Skinned mesh replaced successfully."));
@@ -436,9 +440,10 @@ struct ReplacerCase {
 };
 
 TEST_F(MeshReplacerTest, EachFailureIsOneLineInTheDesignersWords) {
-    for (const ReplacerCase& c : {ReplacerCase{"no source", false, true, false, "Missing source model or target rig root."},
-                                  ReplacerCase{"no rig", true, false, false, "Missing source model or target rig root."},
-                                  ReplacerCase{"a bone nowhere on the rig", true, true, true, "Could not find bone: NoSuchBone"}}) {
+    for (const ReplacerCase& c :
+         {ReplacerCase{"no source", false, true, false, "Missing source model or target rig root."},
+          ReplacerCase{"no rig", true, false, false, "Missing source model or target rig root."},
+          ReplacerCase{"a bone nowhere on the rig", true, true, true, "Could not find bone: NoSuchBone"}}) {
         MeshReplacer* replacer = nullptr;
         GameObject* model = nullptr;
         Build([&] {

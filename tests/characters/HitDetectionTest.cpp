@@ -116,7 +116,8 @@ TEST_F(HitDetectionTest, OfTwoCollidersAtTheSameDistanceTheFirstInBoneOrderIsRet
         }
     std::vector<BoneId> ignored;
     for (const engine::BoneHandle* bone : guy.ragdoll->bones())
-        if (bone->boneId() != BoneId::LeftHand && bone->boneId() != BoneId::RightHand) ignored.push_back(bone->boneId());
+        if (bone->boneId() != BoneId::LeftHand && bone->boneId() != BoneId::RightHand)
+            ignored.push_back(bone->boneId());
     detector->bonesToIgnore = ignored;
     EXPECT_EQ(BoneOf(detector->GetClosestHitCollider(above)), first);
 }

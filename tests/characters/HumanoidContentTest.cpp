@@ -44,8 +44,9 @@ protected:
 
     // The shipped content folder, copied, with one anim file changed by `edit`.
     void EditCopy(std::string_view asset, const std::function<void(nlohmann::json&)>& edit) {
-        std::filesystem::copy(engine::Resources::DefaultContentRoot(), copy.root(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            engine::Resources::DefaultContentRoot(), copy.root(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         const std::string file = std::string(asset) + ".json";
         nlohmann::json json;
         std::string error;
@@ -94,7 +95,8 @@ TEST_P(HumanoidContentTest, FallsWithTheMassesOfTheRigFile) {
     h.Step();
     ASSERT_NE(c.ragdoll->GetBone(engine::BoneId::Head), nullptr);
     EXPECT_FLOAT_EQ(c.ragdoll->rig->Find(engine::BoneId::Head)->mass, 9.5f);
-    EXPECT_FLOAT_EQ(c.ragdoll->GetBone(engine::BoneId::Head)->gameObject().GetComponent<engine::Rigidbody>()->mass(), 9.5f);
+    EXPECT_FLOAT_EQ(c.ragdoll->GetBone(engine::BoneId::Head)->gameObject().GetComponent<engine::Rigidbody>()->mass(),
+                    9.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, HumanoidContentTest, ::testing::Values("Character", "CasualGuy", "Worker"));

@@ -50,8 +50,8 @@ std::shared_ptr<engine::Mesh> UnitCube() {
     std::vector<Vec3> v;
     for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
     mesh->SetVertices(v);
-    mesh->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+    mesh->SetTriangles(
+        {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
     return mesh;
 }
 
@@ -81,9 +81,7 @@ public:
         manager->effectsOneShotSource = effects;
         manager->soundsData = engine::AssetRef<SoundsData>("TestSounds", table);
     }
-    ~PropsTest() override {
-        game::test::ResetGame();
-    }
+    ~PropsTest() override { game::test::ResetGame(); }
 
     // The prop's object with a unit box, under a "Level" parent.
     template <class T>
@@ -98,7 +96,8 @@ public:
 protected:
     std::vector<std::string> Sounds() {
         std::vector<std::string> clips;
-        for (const auto& play : h.engine().GetSystem<engine::AudioSystem>().recording()->Plays()) clips.push_back(play.clip);
+        for (const auto& play : h.engine().GetSystem<engine::AudioSystem>().recording()->Plays())
+            clips.push_back(play.clip);
         return clips;
     }
 
@@ -147,38 +146,44 @@ TEST_P(KnockTest, ALaterKnockAddsToTheSameBody) {
     EXPECT_EQ(Sounds().size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Props, KnockTest,
-    ::testing::Values(
-        KnockCase{"LightAlongTheStrike",
-                  [](PropsTest& t) {
-                      auto* p = t.MakeProp<LightObject>();
-                      p->hitForce = 2;
-                      return p;
-                  },
-                  {3, 0, 4}, {6, 0, 8}, "GroundHit"},
-        KnockCase{"SharkStraightUpWithoutDirection",
-                  [](PropsTest& t) {
-                      auto* p = t.MakeProp<SharkObject>();
-                      p->hitForce = 1;
-                      return p;
-                  },
-                  {0, 0, 0}, {0, 10, 0}, "PunchSound"},
-        KnockCase{"SharkAlongAndUp",
-                  [](PropsTest& t) {
-                      auto* p = t.MakeProp<SharkObject>();
-                      p->hitForce = 3;
-                      return p;
-                  },
-                  {1, -1, 0}, {3, 7, 0}, "PunchSound"},
-        KnockCase{"BicycleAlongAndUp",
-                  [](PropsTest& t) {
-                      auto* p = t.MakeProp<BicycleObject>();
-                      p->hitForce = 2;
-                      return p;
-                  },
-                  {0, 0, -2}, {0, 10, -4}, "PunchSound"}),
-    [](const ::testing::TestParamInfo<KnockCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Props, KnockTest,
+                         ::testing::Values(KnockCase{"LightAlongTheStrike",
+                                                     [](PropsTest& t) {
+                                                         auto* p = t.MakeProp<LightObject>();
+                                                         p->hitForce = 2;
+                                                         return p;
+                                                     },
+                                                     {3, 0, 4},
+                                                     {6, 0, 8},
+                                                     "GroundHit"},
+                                           KnockCase{"SharkStraightUpWithoutDirection",
+                                                     [](PropsTest& t) {
+                                                         auto* p = t.MakeProp<SharkObject>();
+                                                         p->hitForce = 1;
+                                                         return p;
+                                                     },
+                                                     {0, 0, 0},
+                                                     {0, 10, 0},
+                                                     "PunchSound"},
+                                           KnockCase{"SharkAlongAndUp",
+                                                     [](PropsTest& t) {
+                                                         auto* p = t.MakeProp<SharkObject>();
+                                                         p->hitForce = 3;
+                                                         return p;
+                                                     },
+                                                     {1, -1, 0},
+                                                     {3, 7, 0},
+                                                     "PunchSound"},
+                                           KnockCase{"BicycleAlongAndUp",
+                                                     [](PropsTest& t) {
+                                                         auto* p = t.MakeProp<BicycleObject>();
+                                                         p->hitForce = 2;
+                                                         return p;
+                                                     },
+                                                     {0, 0, -2},
+                                                     {0, 10, -4},
+                                                     "PunchSound"}),
+                         [](const ::testing::TestParamInfo<KnockCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PropsTest, TheDirectionIsNotNormalisedSoAFartherStrikeKnocksHarder) {
     auto* near = MakeProp<LightObject>("Near");
@@ -222,8 +227,8 @@ TEST_F(PropsTest, OnlyTheLightAndSharkPropsCanBeGrabbed) {
         bool pickable;
     };
     const Case cases[] = {
-        {"LightObject", MakeProp<LightObject>(), true},     {"SharkObject", MakeProp<SharkObject>(), true},
-        {"BicycleObject", MakeProp<BicycleObject>(), false}, {"HeavyObject", MakeProp<HeavyObject>(), false},
+        {"LightObject", MakeProp<LightObject>(), true},        {"SharkObject", MakeProp<SharkObject>(), true},
+        {"BicycleObject", MakeProp<BicycleObject>(), false},   {"HeavyObject", MakeProp<HeavyObject>(), false},
         {"MoveableObject", MakeProp<MoveableObject>(), false}, {"Breakable", MakeProp<Breakable>(), false},
     };
     for (const Case& c : cases) {
@@ -543,8 +548,8 @@ TEST_F(ShippedPropsTest, EveryKindHasATemplateTaggedPropWithItsColliderAndGrabba
         const char* kind;
         bool pickable;
     };
-    const Case cases[] = {{"Crate", "LightObject", true},     {"Shark", "SharkObject", true},
-                          {"Bicycle", "BicycleObject", false}, {"TrashBin", "HeavyObject", false},
+    const Case cases[] = {{"Crate", "LightObject", true},           {"Shark", "SharkObject", true},
+                          {"Bicycle", "BicycleObject", false},      {"TrashBin", "HeavyObject", false},
                           {"SlidingDoor", "MoveableObject", false}, {"Vase", "Breakable", false}};
     for (const Case& c : cases) {
         LogCapture log;
@@ -556,7 +561,8 @@ TEST_F(ShippedPropsTest, EveryKindHasATemplateTaggedPropWithItsColliderAndGrabba
         EXPECT_EQ(object->layer(), 9) << c.name << " is an Obstacle";
         EXPECT_NE(object->GetComponent<engine::Collider>(), nullptr) << c.name;
         EXPECT_EQ(object->GetComponent<IPickable>() != nullptr, c.pickable) << c.name;
-        const auto* info = engine::ComponentRegistry::Of(h.engine()).Find(typeid(*dynamic_cast<engine::Component*>(prop)));
+        const auto* info =
+            engine::ComponentRegistry::Of(h.engine()).Find(typeid(*dynamic_cast<engine::Component*>(prop)));
         ASSERT_NE(info, nullptr) << c.name;
         EXPECT_EQ(info->name, c.kind) << c.name;
     }

@@ -348,7 +348,8 @@ protected:
         RegisterGameContent(engine::ComponentRegistry::Of(h.engine()));
         content.Write("effects/TestCharacterHit.json",
                       R"({"name": "TestCharacterHit", "components": [{"type": "TimedDestroy", "lifetime": 1}]})");
-        content.Write("effects/TestGroundHit.json", R"({"name": "TestGroundHit", "transform": {"rotation": [0, 45, 0]}})");
+        content.Write("effects/TestGroundHit.json",
+                      R"({"name": "TestGroundHit", "transform": {"rotation": [0, 45, 0]}})");
         effects = h.Create("Effects")->AddComponent<EffectsManager>();
         effects->characterHitParticle = engine::Resources::Load("TestCharacterHit");
         effects->groundHitParticle = engine::Resources::Load("TestGroundHit");

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "support/CharacterFixture.h"
 #include "characters/MaterialOffsetter.h"
 #include "characters/MoveUv.h"
 #include "characters/MultiTargetMover.h"
@@ -11,6 +10,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/CharacterFixture.h"
 
 using namespace engine;
 

@@ -125,13 +125,26 @@ TEST_F(EventManagerTest, EverySlotDeliversItsPayloadToItsListener) {
 // Every slot named one by one, so the hub's own list can be checked against it.
 std::set<const void*> NamedSlots() {
     using E = EventManager;
-    return {&E::OnWeaponSelect, &E::OnLevelComplete, &E::ForceEvents::ApplyForce,
-            &E::ForceEvents::ApplyForcePunch, &E::ForceEvents::ApplyCustomForce, &E::HitEvents::OnHit,
-            &E::HitEvents::OnCharacterHit, &E::HitEvents::CharacterDeath, &E::HitEvents::CharacterDragged,
-            &E::HitEvents::ShakeCamera, &E::HitEvents::LookAt, &E::HitEvents::StopLookAt,
-            &E::HitEvents::CharacterFreeze, &E::HitEvents::CharacterCut, &E::Movement::MoveToNextStage,
-            &E::HitEnablerEvents::Init, &E::HitEnablerEvents::ActivateHitMesh,
-            &E::HitEnablerEvents::DeactivateHitMesh, &E::CameraEvents::ShakeCamera, &E::UIEvents::UI_Opened,
+    return {&E::OnWeaponSelect,
+            &E::OnLevelComplete,
+            &E::ForceEvents::ApplyForce,
+            &E::ForceEvents::ApplyForcePunch,
+            &E::ForceEvents::ApplyCustomForce,
+            &E::HitEvents::OnHit,
+            &E::HitEvents::OnCharacterHit,
+            &E::HitEvents::CharacterDeath,
+            &E::HitEvents::CharacterDragged,
+            &E::HitEvents::ShakeCamera,
+            &E::HitEvents::LookAt,
+            &E::HitEvents::StopLookAt,
+            &E::HitEvents::CharacterFreeze,
+            &E::HitEvents::CharacterCut,
+            &E::Movement::MoveToNextStage,
+            &E::HitEnablerEvents::Init,
+            &E::HitEnablerEvents::ActivateHitMesh,
+            &E::HitEnablerEvents::DeactivateHitMesh,
+            &E::CameraEvents::ShakeCamera,
+            &E::UIEvents::UI_Opened,
             &E::UIEvents::UI_Closed};
 }
 

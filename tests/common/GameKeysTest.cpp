@@ -24,9 +24,10 @@ bool Matches(const std::string& value, const char* pattern) { return std::regex_
 
 TEST_F(GameKeysTest, TheShippedSettingsHaveTheRightFormsAndAreClearlyPlaceholders) {
     LogCapture log;
-    const std::vector<std::string> max = {GameKeys::Max_Playstore_BannerAdKey(), GameKeys::Max_Playstore_InterstitialAdKey(),
-                                          GameKeys::Max_Playstore_RewardedAdKey(), GameKeys::Max_Playstore_AppOpenAdKey(),
-                                          GameKeys::SOLARENGINE_APPKEY_ANDROID()};
+    const std::vector<std::string> max = {
+        GameKeys::Max_Playstore_BannerAdKey(), GameKeys::Max_Playstore_InterstitialAdKey(),
+        GameKeys::Max_Playstore_RewardedAdKey(), GameKeys::Max_Playstore_AppOpenAdKey(),
+        GameKeys::SOLARENGINE_APPKEY_ANDROID()};
     for (const std::string& key : max) {
         EXPECT_TRUE(Matches(key, "[0-9a-f]{16}")) << "16 lowercase hex digits";
         EXPECT_TRUE(key.starts_with("00000000")) << "a placeholder, not an account";
@@ -87,9 +88,8 @@ TEST_F(GameKeysTest, GetAdKeyPicksTheUnitOfEachFormatAndMode) {
 TEST_F(GameKeysTest, ABadSettingsFileIsReportedByNameWithoutAnyValue) {
     TempContent content;
     const std::string secret = "feedfacefeedfacefeedfacefeedfacefeedface";
-    content.Write("settings/game_keys.json",
-                  R"({"GA_Playstore_GameKey": "FEEDFACE", "GA_Playstore_SecretKey": ")" + secret +
-                      R"(", "Max_Playstore_BannerAdKey": 12})");
+    content.Write("settings/game_keys.json", R"({"GA_Playstore_GameKey": "FEEDFACE", "GA_Playstore_SecretKey": ")" +
+                                                 secret + R"(", "Max_Playstore_BannerAdKey": 12})");
     GameKeys::Reload();
     LogCapture log;
     EXPECT_EQ(GameKeys::GetGAGameKey(), "FEEDFACE") << "kept as given: the SDK reports it too";
@@ -114,8 +114,9 @@ TEST_F(GameKeysTest, ABadSettingsFileIsReportedByNameWithoutAnyValue) {
     GameKeys::Reload();
     log.Clear();
     EXPECT_EQ(GameKeys::GetAdKey(QZAdsType::InterstitialAd, false), "");
-    EXPECT_EQ(log.Lines(LogLevel::Error),
-              std::vector<std::string>{"GameKeys: settings/game_keys.json is missing; every ad unit and key reads empty"});
+    EXPECT_EQ(
+        log.Lines(LogLevel::Error),
+        std::vector<std::string>{"GameKeys: settings/game_keys.json is missing; every ad unit and key reads empty"});
 }
 
 }  // namespace

@@ -24,12 +24,8 @@ engine::KeyValueStore& Store() { return PlayerStore::Get(); }
 
 class UserPrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game::test::ResetGame();
-    }
-    void TearDown() override {
-        game::test::ResetGame();
-    }
+    void SetUp() override { game::test::ResetGame(); }
+    void TearDown() override { game::test::ResetGame(); }
 
     // The start-up scene's object, as the engine makes it.
     UserPrefs* CreatePrefs(const char* name = "UserPrefs") { return h.Create(name)->AddComponent<UserPrefs>(); }
@@ -173,8 +169,8 @@ struct ConsentCase {
 
 TEST_F(UserPrefsTest, SetGDPRConsentKeepsTheValueAndSetsTheStatusOnlyForZeroToThree) {
     const std::vector<ConsentCase> cases = {
-        {true, 0, false}, {false, 1, true}, {true, 2, false}, {false, 3, true},
-        {false, 5, false}, {true, 5, true}, {true, -1, true}, {false, 4, false},
+        {true, 0, false},  {false, 1, true}, {true, 2, false}, {false, 3, true},
+        {false, 5, false}, {true, 5, true},  {true, -1, true}, {false, 4, false},
     };
     for (const ConsentCase& c : cases) {
         UserPrefs::GDPRConsentStatus = c.statusBefore;
@@ -307,10 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UserPrefsStoredCount,
     ::testing::Values(StoredCount{"levelsPlayed", 41, 41, false},
                       StoredCount{"levelsPlayed", UserPrefs::kMaxLevelsPlayed, UserPrefs::kMaxLevelsPlayed, false},
-                      StoredCount{"levelsPlayed", -5, 0, true},
-                      StoredCount{"levelsPlayed", 2147483647, 0, true},
-                      StoredCount{"cash", 350, 350, false},
-                      StoredCount{"cash", -1, 0, true},
+                      StoredCount{"levelsPlayed", -5, 0, true}, StoredCount{"levelsPlayed", 2147483647, 0, true},
+                      StoredCount{"cash", 350, 350, false}, StoredCount{"cash", -1, 0, true},
                       StoredCount{"cash", 2147483647, 0, true}),
     [](const auto& info) {
         return std::string(info.param.key) + "_" + (info.param.stored < 0 ? "minus" : "") +

@@ -90,13 +90,11 @@ TEST_P(ChapterUnlockTest, ProgressUnlocksAtTheAuthoredLevel) {
     EXPECT_EQ(Entry(*panel, GetParam().weapon)->lockedLabel->activeSelf(), !GetParam().unlocked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChapterUnlockTest,
-                         ::testing::Values(UnlockCase{0, WeaponType::CandyRope, true},
-                                           UnlockCase{0, WeaponType::SpiderRope, false},
-                                           UnlockCase{2, WeaponType::SpiderRope, false},
-                                           UnlockCase{3, WeaponType::SpiderRope, true},
-                                           UnlockCase{8, WeaponType::Plunger, false},
-                                           UnlockCase{9, WeaponType::Plunger, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChapterUnlockTest,
+    ::testing::Values(UnlockCase{0, WeaponType::CandyRope, true}, UnlockCase{0, WeaponType::SpiderRope, false},
+                      UnlockCase{2, WeaponType::SpiderRope, false}, UnlockCase{3, WeaponType::SpiderRope, true},
+                      UnlockCase{8, WeaponType::Plunger, false}, UnlockCase{9, WeaponType::Plunger, true}));
 
 TEST_F(ChaptersTest, TheComingSoonCardDoesNothing) {
     UI_ChapterSelection* panel = First(0);

@@ -51,8 +51,10 @@ protected:
                 if (colliders.empty() || !colliders.front()) continue;
                 const engine::Vec3 p = camera->WorldToScreenPoint(colliders.front()->bounds().center);
                 engine::RaycastHit hit;
-                if (!engine::Physics::Raycast(camera->ScreenPointToRay({p.x, p.y}), hit, camera->farClipPlane)) continue;
-                const auto* seen = hit.collider ? hit.collider->gameObject().GetComponent<engine::BoneHandle>() : nullptr;
+                if (!engine::Physics::Raycast(camera->ScreenPointToRay({p.x, p.y}), hit, camera->farClipPlane))
+                    continue;
+                const auto* seen =
+                    hit.collider ? hit.collider->gameObject().GetComponent<engine::BoneHandle>() : nullptr;
                 if (seen && seen->ragdoll() == ragdoll) return Vec2{p.x, p.y};
             }
         }

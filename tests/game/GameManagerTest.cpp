@@ -40,7 +40,8 @@ protected:
     GameManagerTest() {
         auto& registry = engine::ComponentRegistry::Of(h.engine());
         if (registry.BeginModule("gameflow-test")) registry.RegisterComponent<ProgressProbe>("ProgressProbe");
-        for (const char* name : {"Level1", "Level2", "Level3"}) content.Write(std::string("levels/") + name + ".json", LevelTemplate(name));
+        for (const char* name : {"Level1", "Level2", "Level3"})
+            content.Write(std::string("levels/") + name + ".json", LevelTemplate(name));
         content.Write("ui/UI_OTO.json", R"({"name": "UI_OTO"})");
         content.Write("ui/UI_ChapterSelection.json", R"({"name": "UI_ChapterSelection"})");
         prefs = Prefs();

@@ -21,7 +21,9 @@ using engine::Vec2;
 
 namespace {
 
-bool Near(Vec2 a, Vec2 b, float within = 1.0f) { return std::abs(a.x - b.x) <= within && std::abs(a.y - b.y) <= within; }
+bool Near(Vec2 a, Vec2 b, float within = 1.0f) {
+    return std::abs(a.x - b.x) <= within && std::abs(a.y - b.y) <= within;
+}
 
 class HudTest : public MenuSceneTest {};
 
@@ -162,7 +164,8 @@ TEST_F(SequenceTest, WhenAnAdIsDueTheServiceIsAskedForTheNextLevelsInterstitial)
     max->interstitialReady = true;
     Run(2.3f);
     EXPECT_TRUE(UI_HudMain::isFirstAdWatched);
-    EXPECT_TRUE(SentInOrder("MAX:iAd:Placement:NextLevel", "MAX:iAd:Shown")) << "the ad service was asked with the placement";
+    EXPECT_TRUE(SentInOrder("MAX:iAd:Placement:NextLevel", "MAX:iAd:Shown"))
+        << "the ad service was asked with the placement";
     EXPECT_EQ(max->Count("show iAd"), 1);
     EXPECT_EQ(UserPrefs::LevelsPlayed(), 0) << "the next level waits for the ad";
     CloseInterstitial();
@@ -270,14 +273,15 @@ TEST_P(CountRuleTest, AnAdEveryNthLevelAndASettingBelowOneCountsAsOne) {
     EXPECT_EQ(UserPrefs::LevelsPlayed(), c.progress + 2) << "the level moves on either way";
     EXPECT_EQ(AdsManager::currentInterstitialNum, c.numAfter);
     const auto warnings = log.Lines(LogLevel::Warning);
-    const auto mends = std::count_if(warnings.begin(), warnings.end(),
-                                     [](const std::string& l) { return l.find("interstitialAdAfterLvl") != std::string::npos; });
+    const auto mends = std::count_if(warnings.begin(), warnings.end(), [](const std::string& l) {
+        return l.find("interstitialAdAfterLvl") != std::string::npos;
+    });
     EXPECT_LE(mends, 1) << "told once at most";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountRuleTest,
-                         ::testing::Values(CountCase{3, 1, 0, 0, 1}, CountCase{3, 3, 5, 1, 5},
-                                           CountCase{0, 1, 5, 2, 3}, CountCase{-2, 7, 5, 2, 9}));
+                         ::testing::Values(CountCase{3, 1, 0, 0, 1}, CountCase{3, 3, 5, 1, 5}, CountCase{0, 1, 5, 2, 3},
+                                           CountCase{-2, 7, 5, 2, 9}));
 
 TEST_F(HudTest, APanelStillCountsAsOpenAQuarterSecondAfterItCloses) {
     Load(0);
@@ -322,8 +326,8 @@ TEST_F(HudTest, TheBannerLeavesEveryHudButtonTappable) {
     h.Step();
     const engine::EventSystem* events = engine::EventSystem::current();
     ASSERT_NE(events, nullptr);
-    for (const engine::Button* button : {hud->settingsBtn.get(), hud->retryBtn.get(), hud->chaptersBtn.get(),
-                                         hud->weaponBtn.get()}) {
+    for (const engine::Button* button :
+         {hud->settingsBtn.get(), hud->retryBtn.get(), hud->chaptersBtn.get(), hud->weaponBtn.get()}) {
         ASSERT_TRUE(button->isActiveAndEnabled()) << button->gameObject().name;
         const auto hits = events->RaycastAll(Centre(*button));
         ASSERT_FALSE(hits.empty()) << button->gameObject().name;

@@ -165,7 +165,8 @@ TEST_F(LevelSpawnTest, APropOnABoneHangsOnTheRagdollsSourceBone) {
     ASSERT_GT(head->childCount(), 0);
     EXPECT_EQ(head->GetChild(head->childCount() - 1)->gameObject().name, "Prop");
     int holdersOnRoot = 0;
-    for (engine::SceneNode* child : ragdoll->transform().children()) holdersOnRoot += child->gameObject().name == "Prop";
+    for (engine::SceneNode* child : ragdoll->transform().children())
+        holdersOnRoot += child->gameObject().name == "Prop";
     EXPECT_EQ(holdersOnRoot, 1) << "Unknown hangs on the ragdoll's own node";
 }
 
@@ -177,9 +178,10 @@ TEST_F(LevelSpawnTest, APropOnABoneOfACharacterWithoutRagdollIsSkippedWithOneErr
     h.Step(2);
     EXPECT_EQ(Spawned(*level), 1u) << "the character still counts once its props are done";
     EXPECT_EQ(world().Find("Prop"), nullptr);
-    EXPECT_EQ(log.Lines(LogLevel::Error),
-              std::vector<std::string>{"Level \"TestLevel\": stages[0].characterInstantiationData[0].props[0]: the "
-                                       "character \"Char\" has no ragdoll to give the bone LeftHand; the prop is skipped"});
+    EXPECT_EQ(
+        log.Lines(LogLevel::Error),
+        std::vector<std::string>{"Level \"TestLevel\": stages[0].characterInstantiationData[0].props[0]: the "
+                                 "character \"Char\" has no ragdoll to give the bone LeftHand; the prop is skipped"});
 }
 
 TEST_F(LevelSpawnTest, TheRecordSetsScaleParentAndPoseAndStagesFillInOrder) {

@@ -138,8 +138,8 @@ TEST_F(LevelTest, ItsFirstFrameSendsTheStartEventsWithTheShownLevelNumber) {
     MakeLevel(kTwoPoints);
     EXPECT_TRUE(Sent().empty()) << "sent before the first frame, not at creation";
     h.Step();
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"design Gameplay:Level:5:Start",
-                                                "progression Start:Levels:Episode1:Level5"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"design Gameplay:Level:5:Start", "progression Start:Levels:Episode1:Level5"}));
 }
 
 TEST_F(LevelTest, TheFourthLevelStartsTheShopTutorialAndEveryLevelPreloadsAnInterstitial) {
@@ -167,7 +167,9 @@ TEST_F(LevelTest, SetStagesHandsEachStopItsStageAndNamesStopsWithoutOne) {
                               {{0, 0, 4}, PathActions::Stop},
                               {{0, 0, 6}, PathActions::Stop},
                               {{0, 0, 8}, PathActions::Finish}},
-                             [&](Level& l) { l.stages = {StageOf({a}), StageOf({b})}; });
+                             [&](Level& l) {
+                                 l.stages = {StageOf({a}), StageOf({b})};
+                             });
     LogCapture log;
     level->Set();
     ASSERT_EQ(ActionAt(*level, 0)->stage.characterStates.size(), 1u);

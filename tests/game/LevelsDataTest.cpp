@@ -2,17 +2,17 @@
 
 #include <set>
 
+#include "common/Scenes.h"
 #include "game/ChaptersData.h"
 #include "game/GameManager.h"
-#include "ui/UI_ChapterSelection.h"
 #include "game/LevelsData.h"
-#include "common/Scenes.h"
 #include "gamecontent/GameContent.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Log.h"
 #include "support/FrameHarness.h"
 #include "support/TempContent.h"
+#include "ui/UI_ChapterSelection.h"
 
 using namespace engine;
 

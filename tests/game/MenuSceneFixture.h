@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/GameFlowFixture.h"
 #include "ads/AdsManager.h"
 #include "ads/FakeMaxMediation.h"
-#include "game/GameManager.h"
 #include "common/Scenes.h"
+#include "game/GameManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/content/SceneManager.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
 #include "platform/ui/Text.h"
+#include "support/GameFlowFixture.h"
 #include "ui/ChapterItem.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ChapterSelection.h"
@@ -92,9 +92,11 @@ protected:
     }
     void EarnReward() {
         max->OnRewardedAdReceivedRewardEvent.Raise("unit", engine::MaxReward{"coins", 1},
-                                                  engine::test::FakeMaxMediation::Info("REWARDED"));
+                                                   engine::test::FakeMaxMediation::Info("REWARDED"));
     }
-    void CloseRewarded() { max->OnRewardedAdHiddenEvent.Raise("unit", engine::test::FakeMaxMediation::Info("REWARDED")); }
+    void CloseRewarded() {
+        max->OnRewardedAdHiddenEvent.Raise("unit", engine::test::FakeMaxMediation::Info("REWARDED"));
+    }
     void CloseInterstitial() { max->OnInterstitialHiddenEvent.Raise("unit", engine::test::FakeMaxMediation::Info()); }
 
     // Clip names played on the one-shot source since the last call.

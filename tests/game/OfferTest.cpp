@@ -13,8 +13,8 @@
 
 namespace {
 
-const std::vector<WeaponType> kOffered{WeaponType::SpiderRope, WeaponType::ElectricGun, WeaponType::Plunger,
-                                       WeaponType::Punch,      WeaponType::SlimeGun,    WeaponType::Whip,
+const std::vector<WeaponType> kOffered{WeaponType::SpiderRope,  WeaponType::ElectricGun, WeaponType::Plunger,
+                                       WeaponType::Punch,       WeaponType::SlimeGun,    WeaponType::Whip,
                                        WeaponType::FreezingHand};
 
 class OfferTest : public MenuSceneTest {

@@ -92,9 +92,11 @@ TEST_F(CashTest, TheCashPanelPaysOnlyACashRewardAndThenCloses) {
     UI_CashPanel* panel = Open<UI_CashPanel>();
     ASSERT_NE(panel, nullptr);
     Tap(*panel->rAdSelectionButton);
-    EXPECT_TRUE(SentInOrder("Gameplay:CashPanel:Click", "MAX:rAd:Placement:GetMoreCash")) << "the rewarded ad was asked for";
+    EXPECT_TRUE(SentInOrder("Gameplay:CashPanel:Click", "MAX:rAd:Placement:GetMoreCash"))
+        << "the rewarded ad was asked for";
     EXPECT_EQ(max->Count("show rAd"), 1);
-    for (RewardsType other : {RewardsType::Weapon, RewardsType::OTO, RewardsType::LevelCompletion, RewardsType::ChapterUnlock})
+    for (RewardsType other :
+         {RewardsType::Weapon, RewardsType::OTO, RewardsType::LevelCompletion, RewardsType::ChapterUnlock})
         AdsManager::rewardUser.Raise(other);
     EXPECT_EQ(UserPrefs::totalCash(), 10);
     NewClips();
@@ -306,7 +308,8 @@ TEST_F(SettingsTest, ThePrivacyLinkHoldsAdsBackAndOpensTheAddressHeadlessAsALogL
     ASSERT_NE(panel, nullptr);
     LogCapture log;
     Tap(*panel->privacyBtn);
-    EXPECT_TRUE(log.Contains("Application: no browser here; the address to open is https://ragrail.example.com/privacy"));
+    EXPECT_TRUE(
+        log.Contains("Application: no browser here; the address to open is https://ragrail.example.com/privacy"));
     EXPECT_GT(ads->_showAdDelay, 1.9f);
 }
 

@@ -35,7 +35,8 @@ protected:
     // Every stop waits for a character of its own that is still standing.
     void HoldStops(Level& level) {
         for (auto& point : level.path)
-            if (auto* action = point->gameObject().GetComponent<PathAction>(); action && action->action == PathActions::Stop)
+            if (auto* action = point->gameObject().GetComponent<PathAction>();
+                action && action->action == PathActions::Stop)
                 action->stage = StageOf({MakeCharacter("Guard")});
     }
     Level* HeldLevel(const std::vector<PathPoint>& points) {
@@ -82,7 +83,8 @@ TEST_F(PlatformsMoverTest, PlainWaypointsTakeOneSecondEachWithoutPausing) {
 
 TEST_F(PlatformsMoverTest, AJumpArcsToTheNextPointAndTheFirstStepIsAlwaysAPlainMove) {
     // The start point carries a Jump: it is still left by a plain move.
-    HeldLevel({{{0, 0, 0}, PathActions::Jump}, {{0, 0, 4}, PathActions::Jump}, {{0, 0, 8}}, {{0, 0, 12}, PathActions::Stop}});
+    HeldLevel(
+        {{{0, 0, 0}, PathActions::Jump}, {{0, 0, 4}, PathActions::Jump}, {{0, 0, 8}}, {{0, 0, 12}, PathActions::Stop}});
     Go();
     float highest = 0;
     while (h.framesStepped() - goFrame < 59) {
@@ -106,9 +108,14 @@ TEST_F(PlatformsMoverTest, AStopWhoseStageIsAlreadyClearIsPassedWithoutWaiting) 
     CharacterStates* here = MakeCharacter("Here");
     CharacterStates* ahead = MakeCharacter("Ahead");
     CharacterStates* last = MakeCharacter("Last");
-    Level* level = MakeLevel({{{0, 0, 0}, PathActions::Stop}, {{0, 0, 5}, PathActions::Stop}, {{0, 0, 10}},
-                              {{0, 0, 15}, PathActions::Stop}, {{0, 0, 20}, PathActions::Finish}},
-                             [&](Level& l) { l.stages = {StageOf({here}), StageOf({ahead}), StageOf({last})}; });
+    Level* level = MakeLevel({{{0, 0, 0}, PathActions::Stop},
+                              {{0, 0, 5}, PathActions::Stop},
+                              {{0, 0, 10}},
+                              {{0, 0, 15}, PathActions::Stop},
+                              {{0, 0, 20}, PathActions::Finish}},
+                             [&](Level& l) {
+                                 l.stages = {StageOf({here}), StageOf({ahead}), StageOf({last})};
+                             });
     level->Set();
     ahead->currentState = CharacterState::Dead;  // killed from afar; its death was heard while stage 0 stood
     RaiseCounter moves(EventManager::Movement::MoveToNextStage);
@@ -150,9 +157,9 @@ TEST_F(PlatformsMoverTest, TheFinishSendsItsEventsAndCompletesTheLevelHalfASecon
     EXPECT_EQ(Sent().size(), 2u);
     StepTo(2.5f);
     EXPECT_EQ(complete.count, 1);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"design Gameplay:Level:7:Start", "progression Start:Levels:Episode1:Level7",
-                                                "design Gameplay:Level:7:Complete",
-                                                "progression Complete:Levels:Episode1:Level7"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{
+                          "design Gameplay:Level:7:Start", "progression Start:Levels:Episode1:Level7",
+                          "design Gameplay:Level:7:Complete", "progression Complete:Levels:Episode1:Level7"}));
     EXPECT_TRUE(Near(At(), {0, 0, 10}));
 
     LogCapture log;
@@ -196,20 +203,28 @@ TEST_P(PlatformsMoverDeadEndTest, AShortOrOpenEndedPathWarnsOnceAndTheRigStaysAt
 INSTANTIATE_TEST_SUITE_P(
     Paths, PlatformsMoverDeadEndTest,
     ::testing::Values(
-        DeadEndCase{"OnePoint", {{{1, 0, 1}, PathActions::Stop}}, {1, 0, 1},
+        DeadEndCase{"OnePoint",
+                    {{{1, 0, 1}, PathActions::Stop}},
+                    {1, 0, 1},
                     "PlatformsMover: the path has fewer than two points; the rig stays at its first point"},
-        DeadEndCase{"EndsOnAWaypoint", {{{0, 0, 0}, PathActions::Stop}, {{0, 0, 4}}}, {0, 0, 4},
+        DeadEndCase{"EndsOnAWaypoint",
+                    {{{0, 0, 0}, PathActions::Stop}, {{0, 0, 4}}},
+                    {0, 0, 4},
                     "PlatformsMover: the path ends at point 1 without a Stop or Finish; the rig stays there"},
-        DeadEndCase{"EndsOnAJump", {{{0, 0, 0}, PathActions::Stop}, {{0, 0, 4}}, {{0, 0, 8}, PathActions::Jump}},
-                    {0, 0, 8}, "PlatformsMover: the path ends at point 2 without a Stop or Finish; the rig stays there"}),
+        DeadEndCase{"EndsOnAJump",
+                    {{{0, 0, 0}, PathActions::Stop}, {{0, 0, 4}}, {{0, 0, 8}, PathActions::Jump}},
+                    {0, 0, 8},
+                    "PlatformsMover: the path ends at point 2 without a Stop or Finish; the rig stays there"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformsMoverTest, InAnInstantiatedLevelAStageClearedFromAfarLetsTheRigPassItsStop) {
     CharacterStates* first = MakeCharacter("First");
     CharacterStates* second = MakeCharacter("Second");
     CharacterStates* third = MakeCharacter("Third");
-    Level* level = MakeLevel({{{0, 0, 0}, PathActions::Stop}, {{0, 0, 5}, PathActions::Stop},
-                              {{0, 0, 10}, PathActions::Stop}, {{0, 0, 15}, PathActions::Finish}},
+    Level* level = MakeLevel({{{0, 0, 0}, PathActions::Stop},
+                              {{0, 0, 5}, PathActions::Stop},
+                              {{0, 0, 10}, PathActions::Stop},
+                              {{0, 0, 15}, PathActions::Finish}},
                              [&](Level& l) {
                                  l.isInstantiatedLevel = true;
                                  l.stages = {StageOf({first}), StageOf({second}), StageOf({third})};

@@ -50,8 +50,12 @@ TEST_F(SequenceValidatorTest, ReportsRepeatsAgainstTheFirstAndTemplatesLeftOutIn
 
 TEST_F(SequenceValidatorTest, EmptySequenceReportsEveryExistingTemplateOnce) {
     const auto lines = Check("[]");
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.starts_with("warning: Level Missing"); }), 4);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.find("Duplicate:") != std::string::npos; }), 0);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& l) { return l.starts_with("warning: Level Missing"); }),
+              4);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& l) { return l.find("Duplicate:") != std::string::npos; }),
+              0);
 }
 
 TEST_F(SequenceValidatorTest, LevelsWithoutATemplateAreNeverReported) {

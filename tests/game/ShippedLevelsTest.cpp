@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Scenes.h"
 #include "game/GameManager.h"
 #include "game/Level.h"
 #include "game/LevelsData.h"
 #include "game/PathAction.h"
 #include "game/PlatformsMover.h"
-#include "common/Scenes.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -60,7 +60,8 @@ TEST_F(ShippedLevelsTest, EveryLevelRidesToAFinishWithAStopPerStage) {
         ASSERT_NE(last, nullptr) << name;
         EXPECT_EQ(last->action, PathActions::Finish) << name;
         const Shape shape = ShapeOf(*level);
-        EXPECT_EQ(shape.stops, static_cast<int>(level->stages.size())) << name << ": a stop per stage, the start's included";
+        EXPECT_EQ(shape.stops, static_cast<int>(level->stages.size()))
+            << name << ": a stop per stage, the start's included";
         EXPECT_EQ(shape.finishes, 1) << name;
         const bool full = shape.waypoints >= 1 && shape.jumps >= 1 && shape.stops >= 2;
         (level->isInstantiatedLevel ? instantiatedShown : authoredShown) |= full;
@@ -141,10 +142,10 @@ TEST_P(ShippedPlayTest, OneLevelFromStartToCompletion) {
     std::vector<std::string> levelEvents;
     for (const std::string& e : Sent())
         if (e.starts_with("design Gameplay:Level") || e.starts_with("progression")) levelEvents.push_back(e);
-    EXPECT_EQ(levelEvents, (std::vector<std::string>{"design Gameplay:Level:" + n + ":Start",
-                                                     "progression Start:Levels:Episode1:Level" + n,
-                                                     "design Gameplay:Level:" + n + ":Complete",
-                                                     "progression Complete:Levels:Episode1:Level" + n}));
+    EXPECT_EQ(levelEvents,
+              (std::vector<std::string>{
+                  "design Gameplay:Level:" + n + ":Start", "progression Start:Levels:Episode1:Level" + n,
+                  "design Gameplay:Level:" + n + ":Complete", "progression Complete:Levels:Episode1:Level" + n}));
     EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{});
 }
 

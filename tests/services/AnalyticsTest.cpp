@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,9 +54,7 @@ protected:
         game::test::ResetGame();
         GameKeys::Reload();
     }
-    ~AnalyticsTest() override {
-        game::test::ResetGame();
-    }
+    ~AnalyticsTest() override { game::test::ResetGame(); }
 
     SdkSystem& Sdk() { return h.engine().GetSystem<SdkSystem>(); }
     // A client whose server never answers by itself: tests push what the server sends.
@@ -78,7 +76,6 @@ protected:
         for (const OutboxRecord& r : records) names.push_back(r.name);
         return names;
     }
-
 
     test::FrameHarness h;
 };
@@ -143,15 +140,19 @@ TEST_F(AnalyticsTest, OnceReadyAllSixKeysApplyInOnePassWithTheirLogLines) {
     h.Step(5);
     EXPECT_EQ(Current(), kStartUp);
     LogCapture log;
-    client.PushRemoteConfigs({{"canShowAO", "0"}, {"canShowBanner", "0"}, {"adAfterLvl", "5"},
-                              {"adTimeNewUser", "60"}, {"adTimeOldUser", "20"}, {"lanchAO", "1"}});
+    client.PushRemoteConfigs({{"canShowAO", "0"},
+                              {"canShowBanner", "0"},
+                              {"adAfterLvl", "5"},
+                              {"adTimeNewUser", "60"},
+                              {"adTimeOldUser", "20"},
+                              {"lanchAO", "1"}});
     h.Step();
     EXPECT_EQ(Current(), (AdSettings{false, false, 5, 60, 20, 1}));
-    EXPECT_EQ(log.Lines(LogLevel::Info),
-              (std::vector<std::string>{"QZ >> RemoteConfig canShowAO value : 0",
-                                        "QZ >> RemoteConfig canShowBanner value : 0",
-                                        "QZ >> RemoteConfig AdAfter Level : 5", "QZ >> RemoteConfig AdAfter Time : 60",
-                                        "QZ >> RemoteConfig AdAfter Time : 20"}));
+    EXPECT_EQ(
+        log.Lines(LogLevel::Info),
+        (std::vector<std::string>{"QZ >> RemoteConfig canShowAO value : 0",
+                                  "QZ >> RemoteConfig canShowBanner value : 0", "QZ >> RemoteConfig AdAfter Level : 5",
+                                  "QZ >> RemoteConfig AdAfter Time : 60", "QZ >> RemoteConfig AdAfter Time : 20"}));
     client.PushRemoteConfigs({{"canShowAO", "2"}, {"adAfterLvl", "4"}});
     h.Step();
     EXPECT_EQ(Current(), (AdSettings{true, true, 4, 60, 20, 1}))
@@ -201,16 +202,32 @@ struct ParseCase {
 TEST_F(AnalyticsTest, FiveKeysParseTolerantlyAndLanchAOStrictly) {
     // appOpenFirstLaunch starts at 2 here, so a value kept can be told from a 0 parsed.
     const std::vector<ParseCase> cases = {
-        {"well formed with spaces and signs", {{"canShowAO", " 1 "}, {"adAfterLvl", "+2"}, {"adTimeNewUser", "-5"}, {"lanchAO", "3"}},
-         1, 2, -5, 3, 0},
+        {"well formed with spaces and signs",
+         {{"canShowAO", " 1 "}, {"adAfterLvl", "+2"}, {"adTimeNewUser", "-5"}, {"lanchAO", "3"}},
+         1,
+         2,
+         -5,
+         3,
+         0},
         {"canShowAO not a number turns the app-open ad off", {{"canShowAO", "yes"}}, 0, 3, 45, 2, 1},
         {"a fraction is no whole number", {{"adAfterLvl", "3.5"}}, 1, 0, 45, 2, 1},
         {"past 32 bits is no whole number", {{"adAfterLvl", "99999999999"}}, 1, 0, 45, 2, 1},
         {"adTimeNewUser absent keeps the current value", {{"adAfterLvl", "6"}}, 1, 6, 45, 2, 0},
         {"lanchAO not a number: the first five apply, it keeps its value without a line",
-         {{"adAfterLvl", "8"}, {"adTimeNewUser", "50"}, {"lanchAO", "soon"}}, 1, 8, 50, 2, 0},
+         {{"adAfterLvl", "8"}, {"adTimeNewUser", "50"}, {"lanchAO", "soon"}},
+         1,
+         8,
+         50,
+         2,
+         0},
         {"lanchAO empty", {{"lanchAO", ""}}, 1, 3, 45, 2, 0},
-        {"lanchAO a fraction, beside another key's bad value", {{"adAfterLvl", "2.5"}, {"lanchAO", "1.5"}}, 1, 0, 45, 2, 1},
+        {"lanchAO a fraction, beside another key's bad value",
+         {{"adAfterLvl", "2.5"}, {"lanchAO", "1.5"}},
+         1,
+         0,
+         45,
+         2,
+         1},
         {"lanchAO zero", {{"lanchAO", "0"}}, 1, 3, 45, 0, 0},
         {"a doubled sign", {{"adAfterLvl", "+-4"}}, 1, 0, 45, 2, 1},
     };
@@ -244,8 +261,9 @@ TEST_F(AnalyticsTest, TheFacadeSendsDesignErrorAndProgressionEventsUnchanged) {
     GAManager::GameAnalytics().NewProgressionEvent(GAProgressionStatus::Start, "Levels", "Episode1", "Level2");
     const auto sent = Sent("GameAnalytics");
     ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(Names(sent), (std::vector<std::string>{"Gameplay:Level:1:Start", "DebugError:oops",
-                                                     "Complete:Levels:Episode1:Level1", "Start:Levels:Episode1:Level2"}));
+    EXPECT_EQ(Names(sent),
+              (std::vector<std::string>{"Gameplay:Level:1:Start", "DebugError:oops", "Complete:Levels:Episode1:Level1",
+                                        "Start:Levels:Episode1:Level2"}));
     EXPECT_EQ(sent[0].kind, "design");
     EXPECT_EQ(sent[1].kind, "design") << "a design event, not an error event";
     EXPECT_EQ(sent[2].kind, "progression");
@@ -257,7 +275,8 @@ TEST_F(AnalyticsTest, FirebaseEventsBeforeStartUpAreDroppedWithOneLineEach) {
     LogCapture log;
     firebase->LogEvent("rad_show", "radShow", 1);
     EXPECT_TRUE(Sent("Firebase").empty());
-    EXPECT_EQ(log.Lines(LogLevel::Info), std::vector<std::string>{"Cannot log Firebase event, firebase not initialzed..."});
+    EXPECT_EQ(log.Lines(LogLevel::Info),
+              std::vector<std::string>{"Cannot log Firebase event, firebase not initialzed..."});
 
     h.Create("Startup")->AddComponent<PluginsManager>();  // present, Firebase not started yet
     firebase->LogEvent("SessionStart");
@@ -306,11 +325,11 @@ TEST_F(AnalyticsTest, TheOutboxHoldsWhatWasSentInOrder) {
     GAManager::Instance()->NewDesignEvent("Gameplay:Level:1:Complete");
     std::vector<std::string> seen;
     for (const OutboxRecord& r : Sdk().outbox().ReadAll()) seen.push_back(r.client + " " + r.kind + " " + r.name);
-    EXPECT_EQ(seen, (std::vector<std::string>{"GameAnalytics init Android", "GameAnalytics design GameStart",
-                                              "GameAnalytics design Gameplay:Level:1:Start",
-                                              "GameAnalytics progression Start:Levels:Episode1:Level1",
-                                              "Firebase event iad_show",
-                                              "GameAnalytics design Gameplay:Level:1:Complete"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"GameAnalytics init Android", "GameAnalytics design GameStart",
+                                        "GameAnalytics design Gameplay:Level:1:Start",
+                                        "GameAnalytics progression Start:Levels:Episode1:Level1",
+                                        "Firebase event iad_show", "GameAnalytics design Gameplay:Level:1:Complete"}));
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ struct PathPoint {
 class LevelTest : public GameFlowTest {
 protected:
     // A character as the level sees it: a root with its state.
-    CharacterStates* MakeCharacter(const char* name = "Guy") {
-        return h.Create(name)->AddComponent<CharacterStates>();
-    }
+    CharacterStates* MakeCharacter(const char* name = "Guy") { return h.Create(name)->AddComponent<CharacterStates>(); }
     // Kills a character the way the character core does: state, then the death on the hub.
     static void Kill(CharacterStates* character) {
         character->currentState = CharacterState::Dead;

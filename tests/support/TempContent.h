@@ -34,9 +34,7 @@ public:
     void Overwrite(const std::string& relative, const std::string& text) {
         std::ofstream(root_ / relative, std::ios::binary | std::ios::trunc) << text;
     }
-    void Remove(const std::string& relative) {
-        std::filesystem::remove(root_ / relative);
-    }
+    void Remove(const std::string& relative) { std::filesystem::remove(root_ / relative); }
     const std::filesystem::path& root() const { return root_; }
 
 private:

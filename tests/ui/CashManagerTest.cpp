@@ -26,12 +26,8 @@ constexpr float kFrame = engine::test::FrameHarness::kFrame;
 // The HUD's cash counter: a button with its text, the manager on the counter.
 class CashManagerTest : public ::testing::Test {
 protected:
-    CashManagerTest() {
-        game::test::ResetGame();
-    }
-    ~CashManagerTest() override {
-        game::test::ResetGame();
-    }
+    CashManagerTest() { game::test::ResetGame(); }
+    ~CashManagerTest() override { game::test::ResetGame(); }
 
     CashManager* MakeCounter(const char* name = "Cash") {
         engine::World& world = h.world();

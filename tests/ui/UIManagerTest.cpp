@@ -37,7 +37,8 @@ TEST_F(UIManagerTest, APanelIsMadeFromTheTemplateNamedAfterItAsAChildOfTheManage
 TEST_F(UIManagerTest, AMissingPanelTemplateIsNamedAndYieldsNone) {
     LogCapture log;
     EXPECT_EQ(manager->LoadPannel(UiPannels::UI_CashPanel), nullptr);
-    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{"UIManager: no panel template named \"UI_CashPanel\""});
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              std::vector<std::string>{"UIManager: no panel template named \"UI_CashPanel\""});
     EXPECT_EQ(manager->transform().childCount(), 0);
 }
 

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/CharacterFixture.h"
 #include "characters/IInteractable.h"
 #include "characters/IPickable.h"
-#include "support/TempContent.h"
+#include "common/UiState.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/input/ScriptedPointer.h"
@@ -20,7 +19,8 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
-#include "common/UiState.h"
+#include "support/CharacterFixture.h"
+#include "support/TempContent.h"
 #include "weapons/AimController.h"
 #include "weapons/AimMath.h"
 #include "weapons/BulletCollision.h"
@@ -460,7 +460,9 @@ TEST_F(SlimeTest, AimAndReleaseFiresABallThatKillsTheCharacterAndSplashes) {
 
 // A panel answering "open" for as long as it lives.
 struct OpenPanel {
-    OpenPanel() { UiState::Answer(this, [](const void* p) { return static_cast<const OpenPanel*>(p)->open; }); }
+    OpenPanel() {
+        UiState::Answer(this, [](const void* p) { return static_cast<const OpenPanel*>(p)->open; });
+    }
     ~OpenPanel() { UiState::Withdraw(this); }
     bool open = true;
 };

@@ -40,19 +40,26 @@ struct HubWatcher {
         TutorialOnboarding::StopDragTutorial.Subscribe(this, &HubWatcher::StopDrag);
     }
     ~HubWatcher() { EventManager::ClearAll(); }
-    void Activate(SceneNode* root, BoneId bone) { Say("ActivateHitMesh " + root->gameObject().name + " " + EnumName(bone)); }
+    void Activate(SceneNode* root, BoneId bone) {
+        Say("ActivateHitMesh " + root->gameObject().name + " " + EnumName(bone));
+    }
     void Deactivate() { Say("DeactivateHitMesh"); }
     void Dragged(RagdollHandle* r) { Say("CharacterDragged " + r->gameObject().name); }
-    void LookAt(SceneNode* root, float seconds) { Say("LookAt " + root->gameObject().name + " " + std::to_string(int(seconds))); }
+    void LookAt(SceneNode* root, float seconds) {
+        Say("LookAt " + root->gameObject().name + " " + std::to_string(int(seconds)));
+    }
     void Hit(SceneNode* root) { Say("OnCharacterHit " + root->gameObject().name); }
-    void Force(BoneHandle* bone, SceneNode* origin) { Say("ApplyForce " + EnumName(bone->boneId()) + " " + origin->gameObject().name); }
+    void Force(BoneHandle* bone, SceneNode* origin) {
+        Say("ApplyForce " + EnumName(bone->boneId()) + " " + origin->gameObject().name);
+    }
     void Shake() { Say("ShakeCamera"); }
     void StopTap() { Say("StopTapTutorial"); }
     void StopDrag() { Say("StopDragTutorial"); }
     void Say(std::string line) { said.push_back(std::move(line)); }
     bool Heard(const std::string& line) const { return std::find(said.begin(), said.end(), line) != said.end(); }
     int Count(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(said.begin(), said.end(), [&](const std::string& s) { return s.starts_with(prefix); }));
+        return static_cast<int>(
+            std::count_if(said.begin(), said.end(), [&](const std::string& s) { return s.starts_with(prefix); }));
     }
     std::vector<std::string> said;
 };
@@ -396,7 +403,8 @@ TEST_F(DragTest, AKinematicDragPlacesTheBodyOnTheTarget) {
     EXPECT_TRUE(body->isKinematic());
     h.Step(3);
     // The finger has not moved: the target is the grab point plus the constant offset.
-    EXPECT_TRUE(Vec3::ApproxEqual(body->transform().position(), drag->startDragPosition + DragController_Mesh::kPullOffset, 0.05f));
+    EXPECT_TRUE(Vec3::ApproxEqual(body->transform().position(),
+                                  drag->startDragPosition + DragController_Mesh::kPullOffset, 0.05f));
     EXPECT_TRUE(Vec3::Distance(drag->startDragPosition, grabPoint) < 0.3f);
 }
 

@@ -240,13 +240,13 @@ TEST_P(StretchyStickSound, TheDeploySoundDependsOnTheRope) {
     EXPECT_EQ(ClipsOn("WeaponSource"), GetParam().weaponSound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ropes, StretchyStickSound,
-    ::testing::Values(SoundCase{RopeType::Candy, {"ElectricHit"}, {}}, SoundCase{RopeType::Whip, {"ElectricHit"}, {}},
-                      SoundCase{RopeType::SpiderWeb, {}, {"ElectricHit"}},
-                      SoundCase{RopeType::Electric, {"ElectricHit"}, {"ElectricLoop"}}, SoundCase{RopeType::None, {}, {}},
-                      SoundCase{RopeType::Plunger, {}, {}}),
-    [](const auto& info) { return std::string(EnumName(info.param.rope)); });
+INSTANTIATE_TEST_SUITE_P(Ropes, StretchyStickSound,
+                         ::testing::Values(SoundCase{RopeType::Candy, {"ElectricHit"}, {}},
+                                           SoundCase{RopeType::Whip, {"ElectricHit"}, {}},
+                                           SoundCase{RopeType::SpiderWeb, {}, {"ElectricHit"}},
+                                           SoundCase{RopeType::Electric, {"ElectricHit"}, {"ElectricLoop"}},
+                                           SoundCase{RopeType::None, {}, {}}, SoundCase{RopeType::Plunger, {}, {}}),
+                         [](const auto& info) { return std::string(EnumName(info.param.rope)); });
 
 TEST_F(StretchyStickTest, ARetractStopsTheWeaponLoopOnlyWhileSoundIsOn) {
     MakeSound();

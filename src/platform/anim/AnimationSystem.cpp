@@ -10,11 +10,13 @@ namespace engine {
 
 namespace {
 
-template <class T> void AddOnce(std::vector<T*>& list, T* item) {
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-template <class T> void Forget(std::vector<T*>& list, T* item, bool running) {
+template <class T>
+void Forget(std::vector<T*>& list, T* item, bool running) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;
     if (running) *it = nullptr;

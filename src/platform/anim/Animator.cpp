@@ -52,7 +52,8 @@ int Animator::BindSkeleton(SceneNode& root, const HumanoidRig& rig) {
     for (const RigBone& b : rig.bones)
         if (!nodes.count(b.id)) missing += (missing.empty() ? "" : ", ") + b.name;
     if (!missing.empty())
-        Log::Warning(Who() + ": rig '" + rig.name + "' bones not found under '" + root.gameObject().name + "': " + missing);
+        Log::Warning(Who() + ": rig '" + rig.name + "' bones not found under '" + root.gameObject().name +
+                     "': " + missing);
     return static_cast<int>(nodes.size());
 }
 
@@ -76,15 +77,16 @@ void Animator::WarnOnce(const std::string& key, const std::string& line) const {
 
 bool Animator::CheckLayer(int layer, std::string_view what) const {
     if (layer >= 0 && layer < layerCount()) return true;
-    WarnOnce("layer:" + std::to_string(layer),
-             Who() + ": " + std::string(what) + " names layer " + std::to_string(layer) + ", but there are " +
-                 std::to_string(layerCount()) + " layers");
+    WarnOnce("layer:" + std::to_string(layer), Who() + ": " + std::string(what) + " names layer " +
+                                                   std::to_string(layer) + ", but there are " +
+                                                   std::to_string(layerCount()) + " layers");
     return false;
 }
 
 bool Animator::FindTarget(std::string_view stateName, int layer, int& outLayer, int& outState) {
     if (!controller_) {
-        WarnOnce("no-controller", Who() + ": no animator controller; state '" + std::string(stateName) + "' not played");
+        WarnOnce("no-controller",
+                 Who() + ": no animator controller; state '" + std::string(stateName) + "' not played");
         return false;
     }
     if (layer != kAnyLayer && !CheckLayer(layer, "state '" + std::string(stateName) + "'")) return false;
@@ -97,9 +99,8 @@ bool Animator::FindTarget(std::string_view stateName, int layer, int& outLayer, 
         }
     }
     const std::string where = layer == kAnyLayer ? "any layer" : "layer '" + controller_->layers[layer].name + "'";
-    WarnOnce("state:" + std::string(stateName),
-             Who() + ": controller '" + controller_->name + "' has no state '" + std::string(stateName) + "' in " +
-                 where + "; nothing new plays");
+    WarnOnce("state:" + std::string(stateName), Who() + ": controller '" + controller_->name + "' has no state '" +
+                                                    std::string(stateName) + "' in " + where + "; nothing new plays");
     return false;
 }
 
@@ -241,14 +242,15 @@ void Animator::Dispatch(const std::vector<DueEvent>& due) {
     if (due.empty()) return;
     std::vector<AnimationEventReceiver*> receivers;
     for (const auto& c : gameObject().components())
-        if (auto* r = dynamic_cast<AnimationEventReceiver*>(c.get()); r && c->isActiveAndEnabled()) receivers.push_back(r);
+        if (auto* r = dynamic_cast<AnimationEventReceiver*>(c.get()); r && c->isActiveAndEnabled())
+            receivers.push_back(r);
     for (const DueEvent& d : due) {
         bool handled = false;
         for (AnimationEventReceiver* r : receivers) handled = r->OnAnimationEvent(d.event) || handled;
         if (!handled)
-            WarnOnce("event:" + d.event.functionName,
-                     Who() + ": animation event '" + d.event.functionName + "' of layer '" +
-                         controller_->layers[d.layer].name + "' has no receiver on the object");
+            WarnOnce("event:" + d.event.functionName, Who() + ": animation event '" + d.event.functionName +
+                                                          "' of layer '" + controller_->layers[d.layer].name +
+                                                          "' has no receiver on the object");
     }
 }
 

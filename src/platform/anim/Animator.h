@@ -33,7 +33,8 @@ public:
     float speed = 1.0f;  // multiplies every state's time (not cross-fade times)
 
     // Both are shared assets; layers start at their default weights and default states.
-    void SetController(std::shared_ptr<const AnimatorController> controller, std::shared_ptr<const PoseLibrary> library);
+    void SetController(std::shared_ptr<const AnimatorController> controller,
+                       std::shared_ptr<const PoseLibrary> library);
     const AnimatorController* controller() const { return controller_.get(); }
     const PoseLibrary* poseLibrary() const { return library_.get(); }
 

@@ -47,7 +47,8 @@ AnimatorMotions::AnimatorMotions(std::shared_ptr<const AnimatorController> contr
     }
 }
 
-AnimatorMotions::Motion AnimatorMotions::Resolve(const AnimatorState& state, bool fullBody, const std::string& who) const {
+AnimatorMotions::Motion AnimatorMotions::Resolve(const AnimatorState& state, bool fullBody,
+                                                 const std::string& who) const {
     Motion m;
     auto add = [&](float time, const Pose& pose) {
         SampledPose s = SampledPose::From(pose);

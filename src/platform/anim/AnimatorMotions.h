@@ -25,7 +25,8 @@ public:
     // The shared resolution of the pair, made on first use while any animator holds it. A state
     // whose motion the library lacks holds the rest pose, logged once naming `who`.
     static std::shared_ptr<const AnimatorMotions> For(std::shared_ptr<const AnimatorController> controller,
-                                                      std::shared_ptr<const PoseLibrary> library, const std::string& who);
+                                                      std::shared_ptr<const PoseLibrary> library,
+                                                      const std::string& who);
 
     const Motion& Get(int layer, int state) const { return motions_[layer][state]; }
 

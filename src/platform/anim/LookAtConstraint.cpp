@@ -72,7 +72,8 @@ void LookAtConstraint::Apply() {
     }
     const Vec3 d = ownWorld.Inverse() * toTarget;
     const float yaw = std::clamp(std::atan2(d.x, d.z) * Mathf::Rad2Deg, -maxYaw, maxYaw);
-    const float pitch = std::clamp(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg, -maxPitch, maxPitch);
+    const float pitch =
+        std::clamp(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg, -maxPitch, maxPitch);
     const Quat aimed = own * Quat::Euler(pitch, yaw, 0);
     node.SetLocalRotation(Quat::Slerp(own, aimed, weight_));
     written_ = node.localRotation();

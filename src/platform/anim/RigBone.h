@@ -26,17 +26,17 @@ struct RigJointLimits {
 // One bone of a humanoid rig, in its rest pose (arms out to the sides, facing +z).
 struct RigBone {
     BoneId id = BoneId::Unknown;
-    std::string name;                  // the bone object's name in a character's hierarchy
-    BoneId parent = BoneId::Unknown;   // Unknown: hangs from the skeleton root
-    Vec3 localPosition;                // metres from the parent bone's origin, parent frame
-    Quat localRotation;                // rest rotation against the parent
+    std::string name;                 // the bone object's name in a character's hierarchy
+    BoneId parent = BoneId::Unknown;  // Unknown: hangs from the skeleton root
+    Vec3 localPosition;               // metres from the parent bone's origin, parent frame
+    Quat localRotation;               // rest rotation against the parent
     RigShape shape = RigShape::Capsule;
-    Vec3 center;                       // collider centre in the bone's frame
-    Vec3 size{0.1f, 0.1f, 0.1f};       // box: full size
-    float radius = 0.05f;              // capsule and sphere
-    float height = 0.2f;               // capsule: end to end, along `direction`
-    int direction = 1;                 // capsule axis in the bone's frame: 0 x, 1 y, 2 z
-    float mass = 1.0f;                 // kilograms
+    Vec3 center;                  // collider centre in the bone's frame
+    Vec3 size{0.1f, 0.1f, 0.1f};  // box: full size
+    float radius = 0.05f;         // capsule and sphere
+    float height = 0.2f;          // capsule: end to end, along `direction`
+    int direction = 1;            // capsule axis in the bone's frame: 0 x, 1 y, 2 z
+    float mass = 1.0f;            // kilograms
     RigJointLimits limits;
 };
 

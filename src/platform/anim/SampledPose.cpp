@@ -11,9 +11,7 @@ int SampledPose::Slot(BoneId bone) {
     return -1;
 }
 
-BoneId SampledPose::SlotBone(int slot) {
-    return slot == kSlots - 1 ? BoneId::UpperChest : static_cast<BoneId>(slot);
-}
+BoneId SampledPose::SlotBone(int slot) { return slot == kSlots - 1 ? BoneId::UpperChest : static_cast<BoneId>(slot); }
 
 SampledPose SampledPose::From(const Pose& pose) {
     SampledPose s;
@@ -45,7 +43,8 @@ SampledPose SampledPose::Blend(const SampledPose& a, const SampledPose& b, float
         // A bone both sides hold alike (most of the body in most clips) stays as it is: the
         // slerp would only add rounding, and the bones left unchanged are the ones nothing redoes.
         if (a.driven[i] && b.driven[i])
-            s.rotation[i] = a.rotation[i] == b.rotation[i] ? a.rotation[i] : Quat::Slerp(a.rotation[i], b.rotation[i], t);
+            s.rotation[i] =
+                a.rotation[i] == b.rotation[i] ? a.rotation[i] : Quat::Slerp(a.rotation[i], b.rotation[i], t);
         else if (a.driven[i]) s.rotation[i] = a.rotation[i];
         else if (b.driven[i]) s.rotation[i] = b.rotation[i];
     }
@@ -68,4 +67,3 @@ void SampledPose::Overlay(const SampledPose& layer, float weight) {
 }
 
 }  // namespace engine
-

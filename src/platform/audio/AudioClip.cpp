@@ -12,13 +12,19 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), format_(SampleFormat::Int16),
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      format_(SampleFormat::Int16),
       samples16_(std::move(samples)) {
     assert(sampleRate > 0 && channels > 0 && samples16_.size() % static_cast<size_t>(channels) == 0);
 }
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), format_(SampleFormat::Float32),
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      format_(SampleFormat::Float32),
       samplesFloat_(std::move(samples)) {
     assert(sampleRate > 0 && channels > 0 && samplesFloat_.size() % static_cast<size_t>(channels) == 0);
 }

@@ -26,11 +26,11 @@ public:
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }  // frames per second
     int channels() const { return channels_; }
-    int64_t frameCount() const;                     // samples per channel
-    float length() const;                           // seconds: frameCount / sampleRate
+    int64_t frameCount() const;  // samples per channel
+    float length() const;        // seconds: frameCount / sampleRate
     SampleFormat format() const { return format_; }
-    const std::vector<int16_t>& samples16() const { return samples16_; }     // empty unless Int16
-    const std::vector<float>& samplesFloat() const { return samplesFloat_; } // empty unless Float32
+    const std::vector<int16_t>& samples16() const { return samples16_; }      // empty unless Int16
+    const std::vector<float>& samplesFloat() const { return samplesFloat_; }  // empty unless Float32
 
 private:
     std::string name_;

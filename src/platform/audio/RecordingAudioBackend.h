@@ -14,12 +14,12 @@ namespace engine {
 // One sound that was started, as the recorder saw it.
 struct AudioPlayRecord {
     AudioVoice voice = 0;
-    double startTime = 0;                // real seconds on the recorder's clock
-    std::optional<double> stopTime;      // when Stop ended it early; none if it ran out or still plays
+    double startTime = 0;            // real seconds on the recorder's clock
+    std::optional<double> stopTime;  // when Stop ended it early; none if it ran out or still plays
     int sourceId = 0;
-    std::string source;                  // the source object's name
-    std::string clip;                    // the clip's name
-    float length = 0;                    // the clip's length, seconds
+    std::string source;  // the source object's name
+    std::string clip;    // the clip's name
+    float length = 0;    // the clip's length, seconds
     float volume = 1;
     bool loop = false;
     bool oneShot = false;

@@ -44,7 +44,8 @@ std::string ReadFormat(std::span<const uint8_t> chunk, Format& f) {
     f.blockAlign = U16(&chunk[12]);
     f.bits = U16(&chunk[14]);
     if (f.code == kFormatExtensible) {
-        if (chunk.size() < 40) return "extensible 'fmt ' chunk is too short (" + std::to_string(chunk.size()) + " bytes)";
+        if (chunk.size() < 40)
+            return "extensible 'fmt ' chunk is too short (" + std::to_string(chunk.size()) + " bytes)";
         f.code = U16(&chunk[24]);  // the sub-format GUID starts with the plain format code
     }
     if (f.code != kFormatPcm && f.code != kFormatFloat)
@@ -55,7 +56,8 @@ std::string ReadFormat(std::span<const uint8_t> chunk, Format& f) {
         return "unsupported bit depth " + std::to_string(f.bits) + (f.code == kFormatPcm ? " for PCM" : " for float");
     if (f.channels < 1 || f.channels > kMaxChannels)
         return "channel count " + std::to_string(f.channels) + " is not between 1 and " + std::to_string(kMaxChannels);
-    if (f.sampleRate < 1 || f.sampleRate > 768000) return "sample rate " + std::to_string(f.sampleRate) + " is out of range";
+    if (f.sampleRate < 1 || f.sampleRate > 768000)
+        return "sample rate " + std::to_string(f.sampleRate) + " is out of range";
     if (f.blockAlign != f.channels * f.bits / 8)
         return "block align " + std::to_string(f.blockAlign) + " does not match " + std::to_string(f.channels) +
                " channels of " + std::to_string(f.bits) + " bits";
@@ -102,7 +104,8 @@ WavFile::Result WavFile::Parse(std::span<const uint8_t> bytes, std::string clipN
     // The RIFF size field is often wrong in files from the wild; the chunks themselves are trusted.
     for (size_t at = 12; at < bytes.size();) {
         if (bytes.size() - at < 8)
-            return {nullptr, "truncated: " + std::to_string(bytes.size() - at) + " stray bytes where a chunk header belongs"};
+            return {nullptr,
+                    "truncated: " + std::to_string(bytes.size() - at) + " stray bytes where a chunk header belongs"};
         std::string id = FourCC(&bytes[at]);
         size_t size = U32(&bytes[at + 4]);
         size_t remain = bytes.size() - at - 8;
@@ -121,9 +124,11 @@ WavFile::Result WavFile::Parse(std::span<const uint8_t> bytes, std::string clipN
                                      std::to_string(format->blockAlign) + "-byte frames"};
             if (format->code == kFormatPcm && format->bits <= 16)
                 return {std::make_shared<AudioClip>(std::move(clipName), format->sampleRate, format->channels,
-                                                    DecodeInt16(chunk, format->bits)), {}};
+                                                    DecodeInt16(chunk, format->bits)),
+                        {}};
             return {std::make_shared<AudioClip>(std::move(clipName), format->sampleRate, format->channels,
-                                                DecodeFloat(chunk, *format)), {}};
+                                                DecodeFloat(chunk, *format)),
+                    {}};
         }
         at += 8 + size + (size & 1);  // chunks are padded to an even length
     }

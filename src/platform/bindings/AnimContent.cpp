@@ -41,11 +41,15 @@ void RegisterRig(ComponentRegistry& registry) {
         .Field("direction", &RigBone::direction)
         .Field("mass", &RigBone::mass)
         .Field("limits", &RigBone::limits);
-    registry.RegisterRecord<HumanoidRig>("HumanoidRig").Field("name", &HumanoidRig::name).Field("bones", &HumanoidRig::bones);
+    registry.RegisterRecord<HumanoidRig>("HumanoidRig")
+        .Field("name", &HumanoidRig::name)
+        .Field("bones", &HumanoidRig::bones);
 }
 
 void RegisterPoses(ComponentRegistry& registry) {
-    registry.RegisterRecord<BoneRotation>("BoneRotation").Field("bone", &BoneRotation::bone).Field("euler", &BoneRotation::euler);
+    registry.RegisterRecord<BoneRotation>("BoneRotation")
+        .Field("bone", &BoneRotation::bone)
+        .Field("euler", &BoneRotation::euler);
     registry.RegisterRecord<Pose>("Pose")
         .Field("name", &Pose::name)
         .Field("rotations", &Pose::rotations)

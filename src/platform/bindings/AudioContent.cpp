@@ -50,7 +50,8 @@ void RegisterAudioContent(ComponentRegistry& registry) {
                 s.clip = clip.shared();
                 BoundAssets::Remember(s, "clip", clip);
             })
-        .Property("volume", &AudioSource::volume, FieldChecks::Assign(&AudioSource::volume), FieldChecks::Between(0.0f, 1.0f))
+        .Property("volume", &AudioSource::volume, FieldChecks::Assign(&AudioSource::volume),
+                  FieldChecks::Between(0.0f, 1.0f))
         .Field("loop", &AudioSource::loop);
 }
 

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-BoundAssets& BoundAssets::Of(const Component& component) {
-    return component.world().engine().GetSystem<BoundAssets>();
-}
+BoundAssets& BoundAssets::Of(const Component& component) { return component.world().engine().GetSystem<BoundAssets>(); }
 
 void BoundAssets::Put(const Component& component, std::string_view field, const std::string& name,
                       std::shared_ptr<const void> asset) {

@@ -23,7 +23,8 @@ public:
     template <class V>
     static auto Between(V low, V high) {
         return [low, high](V v) {
-            return v >= low && v <= high ? std::string() : Expected("a number from " + Text(low) + " to " + Text(high), v);
+            return v >= low && v <= high ? std::string()
+                                         : Expected("a number from " + Text(low) + " to " + Text(high), v);
         };
     }
 
@@ -46,7 +47,9 @@ private:
         }
     }
     template <class V>
-    static std::string Expected(const std::string& what, V got) { return "expected " + what + ", got " + Text(got); }
+    static std::string Expected(const std::string& what, V got) {
+        return "expected " + what + ", got " + Text(got);
+    }
 };
 
 }  // namespace engine

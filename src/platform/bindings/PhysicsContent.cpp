@@ -61,14 +61,16 @@ void SetConstraints(Rigidbody& body, const std::vector<std::string>& names) {
 std::string CheckConstraints(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         if (!ConstraintNamed(name))
-            return "unknown constraint \"" + name + "\" (FreezeAll, FreezePosition, FreezeRotation, FreezePositionX/Y/Z, "
+            return "unknown constraint \"" + name +
+                   "\" (FreezeAll, FreezePosition, FreezeRotation, FreezePositionX/Y/Z, "
                    "FreezeRotationX/Y/Z)";
     return "";
 }
 
 template <class C>
 TypeBuilder<C>& ColliderFields(TypeBuilder<C>& builder) {
-    return builder.Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger).Property("center", &C::center, &C::SetCenter);
+    return builder.Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger)
+        .Property("center", &C::center, &C::SetCenter);
 }
 
 void SetMesh(MeshCollider& collider, const AssetRef<Mesh>& mesh) {
@@ -102,7 +104,8 @@ void RegisterPhysicsContent(ComponentRegistry& registry) {
     ColliderFields(box).Property("size", &BoxCollider::size, &BoxCollider::SetSize);
 
     auto sphere = registry.RegisterComponent<SphereCollider>("SphereCollider");
-    ColliderFields(sphere).Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius, FieldChecks::AtLeast(0.0f));
+    ColliderFields(sphere).Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius,
+                                    FieldChecks::AtLeast(0.0f));
 
     auto capsule = registry.RegisterComponent<CapsuleCollider>("CapsuleCollider");
     ColliderFields(capsule)

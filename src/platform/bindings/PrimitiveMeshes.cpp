@@ -72,7 +72,8 @@ void SphereRing(Builder& b, float theta, float radius, Vec3 centre, float height
         const Vec3 around = Around(j) * std::sin(theta);
         const Vec3 normal{around.x, std::cos(theta), around.z};
         const Vec3 position = centre + normal * radius;
-        b.Add(position, normal.Normalized(), {static_cast<float>(j) / PrimitiveMeshes::kSegments, position.y / height + 0.5f});
+        b.Add(position, normal.Normalized(),
+              {static_cast<float>(j) / PrimitiveMeshes::kSegments, position.y / height + 0.5f});
     }
 }
 
@@ -165,11 +166,13 @@ const std::vector<std::string_view>& PrimitiveMeshes::Names() {
 
 std::shared_ptr<Mesh> PrimitiveMeshes::Make(std::string_view name) {
     using Maker = Mesh (*)();
-    static const std::pair<std::string_view, Maker> makers[] = {
-        {"Cube", [] { return Cube(); }},         {"Sphere", &Sphere},
-        {"Capsule", [] { return Capsule(); }},   {"Cylinder", &Cylinder},
-        {"Plane", [] { return Plane(); }},       {"Quad", &Quad},
-        {"Face", &Face}};
+    static const std::pair<std::string_view, Maker> makers[] = {{"Cube", [] { return Cube(); }},
+                                                                {"Sphere", &Sphere},
+                                                                {"Capsule", [] { return Capsule(); }},
+                                                                {"Cylinder", &Cylinder},
+                                                                {"Plane", [] { return Plane(); }},
+                                                                {"Quad", &Quad},
+                                                                {"Face", &Face}};
     for (const auto& [known, make] : makers)
         if (known == name) return std::make_shared<Mesh>(make());
     return nullptr;
@@ -224,10 +227,10 @@ Mesh PrimitiveMeshes::Cylinder() {
     Builder b;
     for (float y : {1.0f, -1.0f})
         for (int j = 0; j <= kSegments; ++j)
-            b.Add(Around(j) * 0.5f + Vec3{0, y, 0}, Around(j), {static_cast<float>(j) / kSegments, y > 0 ? 1.0f : 0.0f});
+            b.Add(Around(j) * 0.5f + Vec3{0, y, 0}, Around(j),
+                  {static_cast<float>(j) / kSegments, y > 0 ? 1.0f : 0.0f});
     const int stride = kSegments + 1;
-    for (int j = 0; j < kSegments; ++j)
-        b.Quad(j, j + 1, j + 1 + stride, j + stride, Around(j) + Around(j + 1));
+    for (int j = 0; j < kSegments; ++j) b.Quad(j, j + 1, j + 1 + stride, j + stride, Around(j) + Around(j + 1));
     for (float y : {1.0f, -1.0f}) {
         const Vec3 normal{0, y, 0};
         const int centre = b.Add(normal, normal, {0.5f, 0.5f});
@@ -235,7 +238,8 @@ Mesh PrimitiveMeshes::Cylinder() {
             const Vec3 p = Around(j) * 0.5f;
             b.Add(p + normal, normal, {0.5f + p.x, 0.5f + p.z});
         }
-        for (int j = 0; j < kSegments; ++j) b.Triangle(centre, centre + 1 + j, centre + 1 + (j + 1) % kSegments, normal);
+        for (int j = 0; j < kSegments; ++j)
+            b.Triangle(centre, centre + 1 + j, centre + 1 + (j + 1) % kSegments, normal);
     }
     return b.Finish("Cylinder");
 }

@@ -42,8 +42,7 @@ std::shared_ptr<const Mesh> MakeBuiltInMesh(const AssetSource& source, std::stri
 template <class R>
 void MaterialField(TypeBuilder<R>& builder) {
     builder.Property(
-        "material",
-        [](const R& r) { return BoundAssets::Recall<Material>(r, "material", r.sharedMaterial().get()); },
+        "material", [](const R& r) { return BoundAssets::Recall<Material>(r, "material", r.sharedMaterial().get()); },
         [](R& r, const AssetRef<Material>& m) {
             r.SetSharedMaterial(Shared(m));
             BoundAssets::Remember(r, "material", m);
@@ -91,7 +90,8 @@ void RegisterSkinnedMeshRenderer(ComponentRegistry& registry) {
     auto skinned = registry.RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     skinned
         .Property(
-            "mesh", [](const SkinnedMeshRenderer& r) { return BoundAssets::Recall<Mesh>(r, "mesh", r.sharedMesh().get()); },
+            "mesh",
+            [](const SkinnedMeshRenderer& r) { return BoundAssets::Recall<Mesh>(r, "mesh", r.sharedMesh().get()); },
             [](SkinnedMeshRenderer& r, const AssetRef<Mesh>& m) {
                 r.SetSharedMesh(Shared(m));
                 BoundAssets::Remember(r, "mesh", m);
@@ -107,8 +107,10 @@ void RegisterLineRenderer(ComponentRegistry& registry) {
     auto line = registry.RegisterComponent<LineRenderer>("LineRenderer");
     line.Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("loop", &LineRenderer::loop)
-        .Property("startWidth", &LineRenderer::startWidth, FieldChecks::Assign(&LineRenderer::startWidth), FieldChecks::AtLeast(0.0f))
-        .Property("endWidth", &LineRenderer::endWidth, FieldChecks::Assign(&LineRenderer::endWidth), FieldChecks::AtLeast(0.0f))
+        .Property("startWidth", &LineRenderer::startWidth, FieldChecks::Assign(&LineRenderer::startWidth),
+                  FieldChecks::AtLeast(0.0f))
+        .Property("endWidth", &LineRenderer::endWidth, FieldChecks::Assign(&LineRenderer::endWidth),
+                  FieldChecks::AtLeast(0.0f))
         .Field("startColor", &LineRenderer::startColor)
         .Field("endColor", &LineRenderer::endColor)
         .Property("positions", &LineRenderer::positions, &LineRenderer::SetPositions);
@@ -142,9 +144,12 @@ void RegisterParticleSystem(ComponentRegistry& registry) {
 
 void RegisterCamera(ComponentRegistry& registry) {
     registry.RegisterComponent<Camera>("Camera")
-        .Property("fieldOfView", &Camera::fieldOfView, FieldChecks::Assign(&Camera::fieldOfView), FieldChecks::Between(1.0f, 179.0f))
-        .Property("nearClipPlane", &Camera::nearClipPlane, FieldChecks::Assign(&Camera::nearClipPlane), FieldChecks::Above(0.0f))
-        .Property("farClipPlane", &Camera::farClipPlane, FieldChecks::Assign(&Camera::farClipPlane), FieldChecks::Above(0.0f))
+        .Property("fieldOfView", &Camera::fieldOfView, FieldChecks::Assign(&Camera::fieldOfView),
+                  FieldChecks::Between(1.0f, 179.0f))
+        .Property("nearClipPlane", &Camera::nearClipPlane, FieldChecks::Assign(&Camera::nearClipPlane),
+                  FieldChecks::Above(0.0f))
+        .Property("farClipPlane", &Camera::farClipPlane, FieldChecks::Assign(&Camera::farClipPlane),
+                  FieldChecks::Above(0.0f))
         .Field("orthographic", &Camera::orthographic)
         .Property("orthographicSize", &Camera::orthographicSize, FieldChecks::Assign(&Camera::orthographicSize),
                   FieldChecks::Above(0.0f))

@@ -77,7 +77,8 @@ void RegisterWidgets(ComponentRegistry& registry) {
         .Property("spread", &UiParticles::spread, &UiParticles::SetSpread)
         .Property("size", &UiParticles::size, &UiParticles::SetSize, FieldChecks::AtLeast(1))
         .Property("glyph", &UiParticles::glyph, &UiParticles::SetGlyph);
-    registry.RegisterComponent<Button>("Button").Property("interactable", &Button::interactable, &Button::SetInteractable);
+    registry.RegisterComponent<Button>("Button").Property("interactable", &Button::interactable,
+                                                          &Button::SetInteractable);
     registry.RegisterComponent<ScrollRect>("ScrollRect")
         .Property(
             "content", [](const ScrollRect& s) { return Ref<RectNode>(s.content()); },

@@ -36,8 +36,8 @@ public:
     bool BeginModule(std::string_view module) { return modules_.emplace(module).second; }
 
     template <class T>
-        requires std::derived_from<T, Component> && std::default_initializable<T>
-    TypeBuilder<T> RegisterComponent(std::string name) {
+    requires std::derived_from<T, Component> && std::default_initializable<T> TypeBuilder<T> RegisterComponent(
+        std::string name) {
         TypeInfo& info = Add(std::move(name), typeid(T));
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         info.target = [](Component& c) -> void* { return static_cast<T*>(&c); };
@@ -45,8 +45,8 @@ public:
     }
 
     template <class T>
-        requires(!std::derived_from<T, Component>) && std::default_initializable<T>
-    TypeBuilder<T> RegisterRecord(std::string name) {
+    requires(!std::derived_from<T, Component>) && std::default_initializable<T> TypeBuilder<T> RegisterRecord(
+                                                      std::string name) {
         TypeInfo& info = Add(std::move(name), typeid(T));
         info.createRecord = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
         return Builder<T>(info);
@@ -67,13 +67,18 @@ public:
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
-    template <class T> const TypeInfo* Find() const { return Find(typeid(T)); }
+    template <class T>
+    const TypeInfo* Find() const {
+        return Find(typeid(T));
+    }
     size_t TypeCount() const { return types_.size(); }
 
 private:
-    template <class T> TypeBuilder<T> Builder(TypeInfo& info) {
+    template <class T>
+    TypeBuilder<T> Builder(TypeInfo& info) {
         return TypeBuilder<T>(
-            info, [](const void* self, std::type_index t) { return static_cast<const ComponentRegistry*>(self)->Find(t); },
+            info,
+            [](const void* self, std::type_index t) { return static_cast<const ComponentRegistry*>(self)->Find(t); },
             this);
     }
     TypeInfo& Add(std::string name, std::type_index type);

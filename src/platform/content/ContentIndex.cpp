@@ -9,7 +9,8 @@ void ContentIndex::Scan(const std::filesystem::path& root) {
     root_ = root;
     scanned_ = true;
     std::error_code ec;
-    auto it = std::filesystem::recursive_directory_iterator(root, std::filesystem::directory_options::skip_permission_denied, ec);
+    auto it = std::filesystem::recursive_directory_iterator(
+        root, std::filesystem::directory_options::skip_permission_denied, ec);
     for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || !it->path().has_extension()) continue;
         NameTable& names = byExtension_[it->path().extension().string()];

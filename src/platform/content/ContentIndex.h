@@ -15,14 +15,18 @@ namespace engine {
 class ContentIndex {
 public:
     void Scan(const std::filesystem::path& root);
-    void Clear() { byExtension_.clear(); scanned_ = false; }
+    void Clear() {
+        byExtension_.clear();
+        scanned_ = false;
+    }
     bool scanned() const { return scanned_; }
 
     // The file for a name; none when there is none or the bare name is ambiguous (then `why`).
     std::optional<std::filesystem::path> Find(std::string_view name, std::string* why = nullptr) const {
         return Find(name, ".json", why);
     }
-    std::optional<std::filesystem::path> Find(std::string_view name, std::string_view extension, std::string* why) const;
+    std::optional<std::filesystem::path> Find(std::string_view name, std::string_view extension,
+                                              std::string* why) const;
     // "levels/Level1.json" for messages.
     std::string Label(const std::filesystem::path& file) const;
     std::vector<std::string> Names() const;  // every path name of a .json file, sorted

@@ -35,7 +35,8 @@ struct FieldIO {
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
         const TypeInfo* info = ctx.FindType(typeid(T));
         if (!info) return ctx.Fail("this field's record type is not registered");
-        if (!j.is_object()) return ctx.Fail("expected an object (a " + info->name + "), got " + ReadContext::Describe(j));
+        if (!j.is_object())
+            return ctx.Fail("expected an object (a " + info->name + "), got " + ReadContext::Describe(j));
         return info->ReadFields(j, &out, ctx);
     }
     static nlohmann::json Write(const T& value, WriteContext& ctx) {
@@ -55,8 +56,7 @@ struct FieldIO<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldIO<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldIO<T> {
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
         double value = 0;
         if (j.is_number_unsigned()) value = static_cast<double>(j.get<uint64_t>());
@@ -259,7 +259,7 @@ struct FieldIO<NodeRef> {
 
 // A component on the object at the path, found by the field's type (the first one that is a T).
 template <class T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct FieldIO<Ref<T>> {
     static bool Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
         bool isNull = false;

@@ -22,14 +22,20 @@ public:
     bool number_float(json::number_float_t, const json::string_t&) { return Value(); }
     bool string(json::string_t&) { return Value(); }
     bool binary(json::binary_t&) { return Value(); }
-    bool start_object(size_t) { frames_.push_back({false, 0, {}, false}); return true; }
+    bool start_object(size_t) {
+        frames_.push_back({false, 0, {}, false});
+        return true;
+    }
     bool key(json::string_t& k) {
         frames_.back().key = k;
         frames_.back().haveKey = true;
         return true;
     }
     bool end_object() { return End(); }
-    bool start_array(size_t) { frames_.push_back({true, 0, {}, false}); return true; }
+    bool start_array(size_t) {
+        frames_.push_back({true, 0, {}, false});
+        return true;
+    }
     bool end_array() { return End(); }
     bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& ex) {
         pointer_ = Pointer();
@@ -77,12 +83,13 @@ private:
 }  // namespace
 
 bool JsonFile::Parse(std::string_view text, std::string_view file, nlohmann::json& out, std::string& error) {
-    out = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    out =
+        nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (!out.is_discarded()) return true;
     PathTracker tracker;
     nlohmann::json::sax_parse(text.begin(), text.end(), &tracker, nlohmann::json::input_format_t::json, true, true);
-    error = ReadContext::Format(file, tracker.pointer(),
-                                tracker.message().empty() ? "invalid JSON" : tracker.message());
+    error =
+        ReadContext::Format(file, tracker.pointer(), tracker.message().empty() ? "invalid JSON" : tracker.message());
     out = nullptr;
     return false;
 }

@@ -93,7 +93,8 @@ bool Layers::ApplyLayers(const nlohmann::json& layers, std::string_view file, st
         std::string why;
         const int64_t value = index.get<int64_t>();
         if (!Define(value < 0 || value >= kCount ? -1 : static_cast<int>(value), name, why)) {
-            error = ReadContext::Format(file, pointer, value < 0 || value >= kCount ? "the index is outside 0..31" : why);
+            error =
+                ReadContext::Format(file, pointer, value < 0 || value >= kCount ? "the index is outside 0..31" : why);
             return false;
         }
     }
@@ -102,8 +103,8 @@ bool Layers::ApplyLayers(const nlohmann::json& layers, std::string_view file, st
 
 void Layers::ApplyIgnored(const nlohmann::json& pairs, std::string_view file, std::vector<std::string>& errors) {
     if (!pairs.is_array()) {
-        errors.push_back(ReadContext::Format(file, "/ignoreCollisions",
-                                             "expected a list of layer name pairs, got " + ReadContext::Describe(pairs)));
+        errors.push_back(ReadContext::Format(
+            file, "/ignoreCollisions", "expected a list of layer name pairs, got " + ReadContext::Describe(pairs)));
         return;
     }
     for (size_t i = 0; i < pairs.size(); ++i) {

@@ -17,8 +17,8 @@ class Layers {
 public:
     static constexpr int kCount = 32;
 
-    static int NameToLayer(std::string_view name);  // -1 for a name no layer has
-    static std::string LayerToName(int layer);      // "" for an unnamed or invalid layer
+    static int NameToLayer(std::string_view name);                      // -1 for a name no layer has
+    static std::string LayerToName(int layer);                          // "" for an unnamed or invalid layer
     static int GetMask(std::initializer_list<std::string_view> names);  // unknown names add nothing
 
     // Names a free layer; false (with the reason) for an index out of range or a taken name.

@@ -14,7 +14,10 @@ public:
     NodeRef(std::nullptr_t) {}
     NodeRef(SceneNode* node) : object_(node ? &node->gameObject() : nullptr) {}
 
-    SceneNode* get() const { GameObject* o = object_.get(); return o ? &o->transform() : nullptr; }
+    SceneNode* get() const {
+        GameObject* o = object_.get();
+        return o ? &o->transform() : nullptr;
+    }
     SceneNode* operator->() const { return get(); }
     SceneNode& operator*() const { return *get(); }
     operator SceneNode*() const { return get(); }

@@ -32,7 +32,10 @@ public:
     bool Push(std::string_view key);
     bool Push(size_t index);
     void Pop() { tokens_.pop_back(); }
-    void SetBase(std::string pointer) { base_ = std::move(pointer); tokens_.clear(); }
+    void SetBase(std::string pointer) {
+        base_ = std::move(pointer);
+        tokens_.clear();
+    }
     std::string Pointer() const;
 
     // Records the first failure and returns false, so a read can `return ctx.Fail("...")`.
@@ -63,7 +66,9 @@ class PathStep {
 public:
     PathStep(ReadContext& ctx, std::string_view key) : ctx_(ctx), ok_(ctx.Push(key)) {}
     PathStep(ReadContext& ctx, size_t index) : ctx_(ctx), ok_(ctx.Push(index)) {}
-    ~PathStep() { if (ok_) ctx_.Pop(); }
+    ~PathStep() {
+        if (ok_) ctx_.Pop();
+    }
     PathStep(const PathStep&) = delete;
     PathStep& operator=(const PathStep&) = delete;
     bool ok() const { return ok_; }

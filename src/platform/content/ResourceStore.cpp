@@ -210,11 +210,15 @@ std::shared_ptr<const void> ResourceStore::ReadAsset(std::type_index type, const
     }
     auto declared = json.is_object() ? json.find("type") : json.end();
     if (!json.is_object() || declared == json.end() || !declared->is_string()) {
-        failure = {ReadContext::Format(label, json.is_object() ? "/type" : "", "a data asset needs \"type\": \"" + info->name + "\""), true};
+        failure = {ReadContext::Format(label, json.is_object() ? "/type" : "",
+                                       "a data asset needs \"type\": \"" + info->name + "\""),
+                   true};
         return nullptr;
     }
     if (*declared != info->name) {
-        failure = {ReadContext::Format(label, "/type", "expected a " + info->name + " asset, got " + ReadContext::Describe(*declared)), true};
+        failure = {ReadContext::Format(label, "/type",
+                                       "expected a " + info->name + " asset, got " + ReadContext::Describe(*declared)),
+                   true};
         return nullptr;
     }
     std::shared_ptr<void> record = info->createRecord();
@@ -243,7 +247,8 @@ std::shared_ptr<const TemplateData> ResourceStore::Resolve(const Prefab& prefab)
     return LoadTemplate(prefab.name()).data();
 }
 
-GameObject* ResourceStore::Instantiate(const Prefab& prefab, const Vec3* position, const Quat* rotation, SceneNode* parent) {
+GameObject* ResourceStore::Instantiate(const Prefab& prefab, const Vec3* position, const Quat* rotation,
+                                       SceneNode* parent) {
     auto data = Resolve(prefab);
     if (!data) return nullptr;
     std::vector<GameObject*> objects;

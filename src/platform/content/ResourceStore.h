@@ -62,11 +62,13 @@ private:
 
     void Sync();
     static bool Fresh(const std::vector<FileStamp>& sources);
-    bool InCycle(const std::filesystem::path& file, std::string_view name, std::string_view what, LoadFailure& failure) const;
+    bool InCycle(const std::filesystem::path& file, std::string_view name, std::string_view what,
+                 LoadFailure& failure) const;
     std::shared_ptr<const TemplateData> Resolve(const Prefab& prefab);
     std::shared_ptr<const void> LoadMadeAsset(const TypeInfo& info, std::string_view name, LoadFailure& failure,
                                               std::vector<FileStamp>* sources);
-    std::shared_ptr<const void> ReadAsset(std::type_index type, const std::filesystem::path& file, LoadFailure& failure);
+    std::shared_ptr<const void> ReadAsset(std::type_index type, const std::filesystem::path& file,
+                                          LoadFailure& failure);
 
     Engine& engine_;
     ComponentRegistry& registry_;

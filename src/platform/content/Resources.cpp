@@ -30,7 +30,8 @@ GameObject* Resources::Instantiate(const Prefab& prefab, SceneNode* parent) {
     return ResourceStore::Current().Instantiate(prefab, nullptr, nullptr, parent);
 }
 
-GameObject* Resources::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, SceneNode* parent) {
+GameObject* Resources::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                   SceneNode* parent) {
     return ResourceStore::Current().Instantiate(prefab, &position, &rotation, parent);
 }
 

@@ -27,7 +27,8 @@ public:
 
     static bool Exists(std::string_view name);
     static Prefab Load(std::string_view name);  // a template; none (logged) if missing or broken
-    template <class T> static AssetRef<T> LoadAsset(std::string_view name) {
+    template <class T>
+    static AssetRef<T> LoadAsset(std::string_view name) {
         auto data = ResourceStore::Current().LoadAsset(typeid(T), name);
         return data ? AssetRef<T>(std::string(name), std::static_pointer_cast<const T>(data)) : AssetRef<T>();
     }

@@ -46,8 +46,8 @@ const std::vector<std::string>& SceneLoader::BuildList() {
 bool SceneLoader::CheckIndex(int buildIndex) {
     const auto& list = BuildList();
     if (buildIndex >= 0 && static_cast<size_t>(buildIndex) < list.size()) return true;
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded: the build list has " + std::to_string(list.size()) + " scenes");
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: the build list has " +
+               std::to_string(list.size()) + " scenes");
     return false;
 }
 

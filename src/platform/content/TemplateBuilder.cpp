@@ -70,7 +70,8 @@ void CreateObjects(World& world, const TemplateData& data, const TemplateBuilder
         if (i == 0 && placement.rootsOnly) continue;
         SceneNode* parent = nullptr;
         if (node.parent < 0) parent = placement.parent;
-        else if (!(placement.rootsOnly && node.parent == 0)) parent = &objects[static_cast<size_t>(node.parent)]->transform();
+        else if (!(placement.rootsOnly && node.parent == 0))
+            parent = &objects[static_cast<size_t>(node.parent)]->transform();
         GameObject* object = world.CreateGameObject(node.name, parent);
         object->tag = node.tag;
         object->SetLayer(node.layer);

@@ -15,7 +15,9 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string Join(const std::string& pointer, std::string_view key) { return pointer + "/" + ReadContext::EscapeToken(key); }
+std::string Join(const std::string& pointer, std::string_view key) {
+    return pointer + "/" + ReadContext::EscapeToken(key);
+}
 std::string Join(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
 
 bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
@@ -61,17 +63,21 @@ bool TemplateCompiler::ShallowEnough(const json& value, const std::string& point
 
 bool TemplateCompiler::ReadNode(const json& j, const std::string& pointer, int parent, int scope, int depth) {
     if (!j.is_object()) return Fail(pointer, "expected an object (a node), got " + ReadContext::Describe(j));
-    if (depth > kMaxDepth) return Fail(pointer, "the tree is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (depth > kMaxDepth)
+        return Fail(pointer, "the tree is nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (data_->nodes.size() >= kMaxNodes) return Fail(pointer, "the template has too many objects");
     for (const auto& [key, value] : j.items())
-        if (!IsOneOf(key, {"name", "tag", "layer", "active", "transform", "components", "children", "template", "overrides"}))
-            return Fail(Join(pointer, key), "unknown key \"" + key + "\" (a node has name, tag, layer, active, "
-                                            "transform, components, children, template, overrides)");
+        if (!IsOneOf(key, {"name", "tag", "layer", "active", "transform", "components", "children", "template",
+                           "overrides"}))
+            return Fail(Join(pointer, key), "unknown key \"" + key +
+                                                "\" (a node has name, tag, layer, active, "
+                                                "transform, components, children, template, overrides)");
     int index = -1;
     if (j.contains("template")) {
         if (!ReadInstance(j, pointer, parent, scope, index)) return false;
     } else {
-        if (j.contains("overrides")) return Fail(Join(pointer, "overrides"), "overrides need a \"template\" to apply to");
+        if (j.contains("overrides"))
+            return Fail(Join(pointer, "overrides"), "overrides need a \"template\" to apply to");
         index = static_cast<int>(data_->nodes.size());
         data_->nodes.emplace_back();
         data_->nodes.back().name = "GameObject";
@@ -103,14 +109,16 @@ bool TemplateCompiler::ReadInstance(const json& j, const std::string& pointer, i
     if (parent >= 0) data_->nodes[static_cast<size_t>(parent)].children.push_back(index);
     for (const auto& [key, asset] : source->assets) data_->assets[key] = asset;
     data_->sources.insert(data_->sources.end(), source->sources.begin(), source->sources.end());
-    if (auto it = j.find("overrides"); it != j.end()) return ReadOverrides(*it, Join(pointer, "overrides"), index, parent < 0 ? index : scope);
+    if (auto it = j.find("overrides"); it != j.end())
+        return ReadOverrides(*it, Join(pointer, "overrides"), index, parent < 0 ? index : scope);
     return true;
 }
 
 bool TemplateCompiler::ReadObjectKeys(const json& j, const std::string& pointer, int index) {
     auto node = [&]() -> NodeDesc& { return data_->nodes[static_cast<size_t>(index)]; };
     if (auto it = j.find("name"); it != j.end()) {
-        if (!it->is_string()) return Fail(Join(pointer, "name"), "expected a string, got " + ReadContext::Describe(*it));
+        if (!it->is_string())
+            return Fail(Join(pointer, "name"), "expected a string, got " + ReadContext::Describe(*it));
         node().name = it->get<std::string>();
     }
     if (auto it = j.find("tag"); it != j.end()) {
@@ -120,7 +128,8 @@ bool TemplateCompiler::ReadObjectKeys(const json& j, const std::string& pointer,
     if (auto it = j.find("layer"); it != j.end())
         if (!ReadLayer(*it, Join(pointer, "layer"), node().layer)) return false;
     if (auto it = j.find("active"); it != j.end()) {
-        if (!it->is_boolean()) return Fail(Join(pointer, "active"), "expected true or false, got " + ReadContext::Describe(*it));
+        if (!it->is_boolean())
+            return Fail(Join(pointer, "active"), "expected true or false, got " + ReadContext::Describe(*it));
         node().active = it->get<bool>();
     }
     if (auto it = j.find("transform"); it != j.end()) return ReadTransform(*it, Join(pointer, "transform"), node());
@@ -142,7 +151,8 @@ bool TemplateCompiler::ReadLayer(const json& j, const std::string& pointer, int&
 }
 
 bool TemplateCompiler::ReadTransform(const json& j, const std::string& pointer, NodeDesc& node) {
-    if (!j.is_object()) return Fail(pointer, "expected an object with position, rotation, scale, got " + ReadContext::Describe(j));
+    if (!j.is_object())
+        return Fail(pointer, "expected an object with position, rotation, scale, got " + ReadContext::Describe(j));
     CheckResolver none(store_, nullptr);
     ReadContext ctx(registry_, none, file_);
     ctx.SetBase(pointer);
@@ -178,7 +188,8 @@ bool TemplateCompiler::ReadComponents(const json& j, const std::string& pointer,
         for (const auto& [key, value] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
-                if (!value.is_boolean()) return Fail(Join(here, key), "expected true or false, got " + ReadContext::Describe(value));
+                if (!value.is_boolean())
+                    return Fail(Join(here, key), "expected true or false, got " + ReadContext::Describe(value));
                 desc.enabled = value.get<bool>();
                 continue;
             }
@@ -212,26 +223,33 @@ bool TemplateCompiler::ReadOverrides(const json& j, const std::string& pointer, 
 }
 
 bool TemplateCompiler::ReadOverride(const json& j, const std::string& pointer, int instanceRoot, int scope) {
-    if (!j.is_object()) return Fail(pointer, "expected {\"path\", \"component\", \"field\", \"value\"}, got " + ReadContext::Describe(j));
+    if (!j.is_object())
+        return Fail(pointer,
+                    "expected {\"path\", \"component\", \"field\", \"value\"}, got " + ReadContext::Describe(j));
     for (const auto& [key, value] : j.items())
         if (!IsOneOf(key, {"path", "component", "field", "value"}))
-            return Fail(Join(pointer, key), "unknown key \"" + key + "\" (an override has path, component, field, value)");
+            return Fail(Join(pointer, key),
+                        "unknown key \"" + key + "\" (an override has path, component, field, value)");
     auto path = j.find("path");
     auto field = j.find("field");
     auto value = j.find("value");
-    if (path != j.end() && !path->is_string()) return Fail(Join(pointer, "path"), "expected a path, got " + ReadContext::Describe(*path));
+    if (path != j.end() && !path->is_string())
+        return Fail(Join(pointer, "path"), "expected a path, got " + ReadContext::Describe(*path));
     if (field == j.end() || !field->is_string()) return Fail(pointer, "an override needs \"field\": a field name");
     if (value == j.end()) return Fail(pointer, "an override needs \"value\"");
     const std::string targetPath = path == j.end() ? "" : path->get<std::string>();
     const int target = data_->FindNode(instanceRoot, targetPath);
-    if (target < 0) return Fail(Join(pointer, "path"), "dangling reference: no object at \"" + targetPath + "\" in the nested template");
+    if (target < 0)
+        return Fail(Join(pointer, "path"),
+                    "dangling reference: no object at \"" + targetPath + "\" in the nested template");
     const std::string& fieldName = field->get_ref<const std::string&>();
     const std::string valueAt = Join(pointer, "value");
     auto component = j.find("component");
     if (component == j.end()) {
         NodeDesc& node = data_->nodes[static_cast<size_t>(target)];
         if (fieldName == "active") {
-            if (!value->is_boolean()) return Fail(valueAt, "expected true or false, got " + ReadContext::Describe(*value));
+            if (!value->is_boolean())
+                return Fail(valueAt, "expected true or false, got " + ReadContext::Describe(*value));
             node.active = value->get<bool>();
         } else if (fieldName == "tag") {
             if (!value->is_string()) return Fail(valueAt, "expected a string, got " + ReadContext::Describe(*value));
@@ -239,24 +257,32 @@ bool TemplateCompiler::ReadOverride(const json& j, const std::string& pointer, i
         } else if (fieldName == "layer") {
             return ReadLayer(*value, valueAt, node.layer);
         } else {
-            return Fail(Join(pointer, "field"), "an object override sets active, tag or layer; name a \"component\" for \"" + fieldName + "\"");
+            return Fail(Join(pointer, "field"),
+                        "an object override sets active, tag or layer; name a \"component\" for \"" + fieldName + "\"");
         }
         return true;
     }
-    if (!component->is_string()) return Fail(Join(pointer, "component"), "expected a component type name, got " + ReadContext::Describe(*component));
+    if (!component->is_string())
+        return Fail(Join(pointer, "component"),
+                    "expected a component type name, got " + ReadContext::Describe(*component));
     auto& components = data_->nodes[static_cast<size_t>(target)].components;
-    auto desc = std::find_if(components.begin(), components.end(),
-                             [&](const ComponentDesc& c) { return c.type->name == component->get_ref<const std::string&>(); });
+    auto desc = std::find_if(components.begin(), components.end(), [&](const ComponentDesc& c) {
+        return c.type->name == component->get_ref<const std::string&>();
+    });
     if (desc == components.end())
-        return Fail(Join(pointer, "component"), "the object at \"" + targetPath + "\" has no " + component->get<std::string>() + " component");
+        return Fail(Join(pointer, "component"),
+                    "the object at \"" + targetPath + "\" has no " + component->get<std::string>() + " component");
     if (fieldName == "enabled") {
         if (!value->is_boolean()) return Fail(valueAt, "expected true or false, got " + ReadContext::Describe(*value));
         desc->enabled = value->get<bool>();
         return true;
     }
     const FieldInfo* info = desc->type->FindField(fieldName);
-    if (!info) return Fail(Join(pointer, "field"), "unknown field: " + desc->type->name + " has no field \"" + fieldName + "\"");
-    auto existing = std::find_if(desc->fields.begin(), desc->fields.end(), [&](const FieldSetting& s) { return s.field == info; });
+    if (!info)
+        return Fail(Join(pointer, "field"),
+                    "unknown field: " + desc->type->name + " has no field \"" + fieldName + "\"");
+    auto existing =
+        std::find_if(desc->fields.begin(), desc->fields.end(), [&](const FieldSetting& s) { return s.field == info; });
     if (!ShallowEnough(*value, valueAt)) return false;
     FieldSetting setting{info, *value, scope, valueAt};
     size_t slot = static_cast<size_t>(existing - desc->fields.begin());
@@ -276,7 +302,8 @@ bool TemplateCompiler::CheckFields() {
         ctx.scope = s.scope;
         ctx.checkOnly = true;
         if (!s.field->read(s.value, c.type->target(c.type->Scratch()), ctx))
-            return resolver.nestedFailure().empty() ? Fail({ctx.Error(), true}) : Fail({resolver.nestedFailure(), true});
+            return resolver.nestedFailure().empty() ? Fail({ctx.Error(), true})
+                                                    : Fail({resolver.nestedFailure(), true});
     }
     return true;
 }

@@ -20,17 +20,15 @@ public:
         : info_(info), findBase_(findBase), registry_(registry) {}
 
     template <class M, class B>
-        requires(std::same_as<T, B> || std::derived_from<T, B>)
-    TypeBuilder& Field(std::string name, M B::*member) {
+    requires(std::same_as<T, B> || std::derived_from<T, B>) TypeBuilder& Field(std::string name, M B::*member) {
         if (!NewName(name)) return *this;
-        info_.fields.push_back(FieldInfo{
-            std::move(name),
-            [member](const nlohmann::json& j, void* owner, ReadContext& ctx) {
-                return FieldIO<M>::Read(j, static_cast<T*>(owner)->*member, ctx);
-            },
-            [member](const void* owner, WriteContext& ctx) {
-                return FieldIO<M>::Write(static_cast<const T*>(owner)->*member, ctx);
-            }});
+        info_.fields.push_back(FieldInfo{std::move(name),
+                                         [member](const nlohmann::json& j, void* owner, ReadContext& ctx) {
+                                             return FieldIO<M>::Read(j, static_cast<T*>(owner)->*member, ctx);
+                                         },
+                                         [member](const void* owner, WriteContext& ctx) {
+                                             return FieldIO<M>::Write(static_cast<const T*>(owner)->*member, ctx);
+                                         }});
         return *this;
     }
 
@@ -49,39 +47,39 @@ public:
     TypeBuilder& Property(std::string name, Get get, Set set, Check check) {
         using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
         if (!NewName(name)) return *this;
-        info_.fields.push_back(FieldInfo{
-            std::move(name),
-            [set, check](const nlohmann::json& j, void* owner, ReadContext& ctx) {
-                V value{};
-                if (!FieldIO<V>::Read(j, value, ctx)) return false;
-                if (const std::string why = check(std::as_const(value)); !why.empty()) return ctx.Fail(why);
-                if (!ctx.checkOnly) std::invoke(set, *static_cast<T*>(owner), std::move(value));
-                return true;
-            },
-            [get](const void* owner, WriteContext& ctx) {
-                return FieldIO<V>::Write(std::invoke(get, *static_cast<const T*>(owner)), ctx);
-            }});
+        info_.fields.push_back(FieldInfo{std::move(name),
+                                         [set, check](const nlohmann::json& j, void* owner, ReadContext& ctx) {
+                                             V value{};
+                                             if (!FieldIO<V>::Read(j, value, ctx)) return false;
+                                             if (const std::string why = check(std::as_const(value)); !why.empty())
+                                                 return ctx.Fail(why);
+                                             if (!ctx.checkOnly)
+                                                 std::invoke(set, *static_cast<T*>(owner), std::move(value));
+                                             return true;
+                                         },
+                                         [get](const void* owner, WriteContext& ctx) {
+                                             return FieldIO<V>::Write(std::invoke(get, *static_cast<const T*>(owner)),
+                                                                      ctx);
+                                         }});
         return *this;
     }
 
     // Takes over the fields of a registered base type (a variant that overrides its base).
     template <class B>
-        requires std::derived_from<T, B>
-    TypeBuilder& Inherit() {
+    requires std::derived_from<T, B> TypeBuilder& Inherit() {
         const TypeInfo* base = findBase_(registry_, typeid(B));
         if (!base) {
             Log::Error("content: " + info_.name + " inherits from a type that is not registered yet");
             return *this;
         }
         for (const FieldInfo& f : base->fields) {
-            info_.fields.push_back(FieldInfo{
-                f.name,
-                [read = f.read](const nlohmann::json& j, void* owner, ReadContext& ctx) {
-                    return read(j, static_cast<B*>(static_cast<T*>(owner)), ctx);
-                },
-                [write = f.write](const void* owner, WriteContext& ctx) {
-                    return write(static_cast<const B*>(static_cast<const T*>(owner)), ctx);
-                }});
+            info_.fields.push_back(FieldInfo{f.name,
+                                             [read = f.read](const nlohmann::json& j, void* owner, ReadContext& ctx) {
+                                                 return read(j, static_cast<B*>(static_cast<T*>(owner)), ctx);
+                                             },
+                                             [write = f.write](const void* owner, WriteContext& ctx) {
+                                                 return write(static_cast<const B*>(static_cast<const T*>(owner)), ctx);
+                                             }});
         }
         return *this;
     }

@@ -37,9 +37,9 @@ struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::vector<FieldInfo> fields;
-    std::function<std::unique_ptr<Component>()> create;    // components only
-    std::function<void*(Component&)> target;               // the component as the registered type
-    std::function<std::shared_ptr<void>()> createRecord;   // records only (data assets, nested values)
+    std::function<std::unique_ptr<Component>()> create;   // components only
+    std::function<void*(Component&)> target;              // the component as the registered type
+    std::function<std::shared_ptr<void>()> createRecord;  // records only (data assets, nested values)
     // Assets that are not JSON records (sounds, built-in meshes) are made by the module that owns
     // the type. On failure the loader returns null with one line in `error`.
     std::function<std::shared_ptr<const void>(const AssetSource& source, std::string& error)> loadAsset;

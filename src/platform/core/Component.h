@@ -28,9 +28,12 @@ public:
     SceneNode& transform() const { return *node_; }
     World& world() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // True while OnEnable has run and OnDisable has not: the component takes part in the frame.
     bool isActiveAndEnabled() const { return onEnabled_; }
@@ -43,15 +46,23 @@ public:
     void StopAllRoutines();
 
     // Delayed calls by member, in game seconds: Invoke(&Door::Close, 1.5f).
-    template <class T> void Invoke(void (T::*member)(), float delay) {
+    template <class T>
+    void Invoke(void (T::*member)(), float delay) {
         ScheduleInvoke(MemberKey::Of(this, member), Bind(member), delay, -1);
     }
-    template <class T> void InvokeRepeating(void (T::*member)(), float delay, float rate) {
+    template <class T>
+    void InvokeRepeating(void (T::*member)(), float delay, float rate) {
         ScheduleInvoke(MemberKey::Of(this, member), Bind(member), delay, rate);
     }
-    template <class T> void CancelInvoke(void (T::*member)()) { CancelInvokeKey(MemberKey::Of(this, member), true); }
+    template <class T>
+    void CancelInvoke(void (T::*member)()) {
+        CancelInvokeKey(MemberKey::Of(this, member), true);
+    }
     void CancelInvoke() { CancelInvokeKey(MemberKey{this}, false); }
-    template <class T> bool IsInvoking(void (T::*member)()) const { return IsInvokingKey(MemberKey::Of(this, member), true); }
+    template <class T>
+    bool IsInvoking(void (T::*member)()) const {
+        return IsInvokingKey(MemberKey::Of(this, member), true);
+    }
     bool IsInvoking() const { return IsInvokingKey(MemberKey{this}, false); }
 
     virtual void Awake() {}
@@ -76,7 +87,8 @@ private:
     friend class World;
     friend class GameObject;
 
-    template <class T> std::function<void()> Bind(void (T::*member)()) {
+    template <class T>
+    std::function<void()> Bind(void (T::*member)()) {
         T* self = dynamic_cast<T*>(this);
         assert(self && "Invoke names a member of another class");
         return [self, member] { (self->*member)(); };

@@ -43,7 +43,8 @@ public:
     // Advances the game by one frame of `realSeconds` of wall time.
     void Tick(float realSeconds);
 
-    template <class S> S& GetSystem() {
+    template <class S>
+    S& GetSystem() {
         auto it = systems_.find(typeid(S));
         if (it != systems_.end()) return static_cast<S&>(*it->second);
         auto system = std::make_unique<S>(*this);
@@ -52,7 +53,8 @@ public:
         systems_.emplace(typeid(S), std::move(system));
         return ref;
     }
-    template <class S> S* FindSystem() {
+    template <class S>
+    S* FindSystem() {
         auto it = systems_.find(typeid(S));
         return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
@@ -60,7 +62,8 @@ public:
 private:
     void RunFixedSteps();
     // By index: a system may be made by another system's phase, which grows the list.
-    template <class F> void ForEachSystem(F&& f) {
+    template <class F>
+    void ForEachSystem(F&& f) {
         for (size_t i = 0; i < order_.size(); ++i) f(*order_[i]);
     }
 

@@ -13,7 +13,9 @@ template <class E>
 struct EnumNameTable;
 
 template <class E>
-concept NamedEnum = requires { EnumNameTable<E>::entries; };
+concept NamedEnum = requires {
+    EnumNameTable<E>::entries;
+};
 
 template <NamedEnum E>
 std::string EnumName(E value) {
@@ -45,8 +47,8 @@ std::vector<std::string_view> EnumNames() {
 
 }  // namespace engine
 
-#define ENGINE_ENUM_NAMES(E, ...)                                                        \
-    template <>                                                                          \
-    struct engine::EnumNameTable<E> {                                                    \
-        static constexpr std::pair<E, std::string_view> entries[] = {__VA_ARGS__};       \
+#define ENGINE_ENUM_NAMES(E, ...)                                                  \
+    template <>                                                                    \
+    struct engine::EnumNameTable<E> {                                              \
+        static constexpr std::pair<E, std::string_view> entries[] = {__VA_ARGS__}; \
     }

@@ -34,35 +34,41 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool IsDestroyPending() const { return destroyPending_; }
 
-    template <class T, class... A> T* AddComponent(A&&... args) {
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponents() const {
+    template <class T>
+    std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t) found.push_back(t);
         return found;
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (SceneNode* child : node_.children())
             if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren<T>(found, includeInactive);
         return found;
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T>
+    T* GetComponentInParent() const {
         for (const SceneNode* n = &node_; n; n = n->parent())
             if (T* t = n->gameObject().GetComponent<T>()) return t;
         return nullptr;
@@ -71,11 +77,11 @@ public:
 
 private:
     friend class World;
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
-        for (SceneNode* child : node_.children())
-            child->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (SceneNode* child : node_.children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 
     World* world_;
@@ -88,10 +94,17 @@ private:
     bool dontDestroyOnLoad_ = false;
 };
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
 
 }  // namespace engine

@@ -23,9 +23,8 @@ void InvokeScheduler::Cancel(const MemberKey& key, bool byMember) {
 }
 
 bool InvokeScheduler::IsPending(const MemberKey& key, bool byMember) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && *c.ownerAlive && Matches(c, key, byMember);
-    });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return !c.cancelled && *c.ownerAlive && Matches(c, key, byMember); });
 }
 
 void InvokeScheduler::CancelAll(const Component* owner) {

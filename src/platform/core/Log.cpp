@@ -9,8 +9,7 @@ LogLevel quietBelow = LogLevel::Info;
 
 void DefaultSink(LogLevel level, std::string_view message) {
     if (level < quietBelow) return;
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
 }
 
 Log::Sink& CurrentSink() {

@@ -8,12 +8,14 @@ namespace engine {
 class Random {
 public:
     static void InitState(uint32_t seed);
-    static float value();                       // [0, 1], both ends included
-    static float Range(float min, float max);   // [min, max], both ends included
-    static int Range(int min, int max);         // [min, max), max excluded; min when max <= min
+    static float value();                      // [0, 1], both ends included
+    static float Range(float min, float max);  // [min, max], both ends included
+    static int Range(int min, int max);        // [min, max), max excluded; min when max <= min
     static uint32_t NextUInt();
 
-    struct State { uint32_t s[4]; };
+    struct State {
+        uint32_t s[4];
+    };
     static State GetState();
     static void SetState(const State& state);
 };

@@ -23,7 +23,10 @@ public:
     operator T*() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-    void reset() { ptr_ = nullptr; alive_.reset(); }
+    void reset() {
+        ptr_ = nullptr;
+        alive_.reset();
+    }
 
 private:
     static const Object* AsObject(const T* target) { return static_cast<const Object*>(target); }
@@ -33,8 +36,12 @@ private:
 };
 
 template <class T, class U>
-bool operator==(const Ref<T>& a, const Ref<U>& b) { return a.get() == b.get(); }
+bool operator==(const Ref<T>& a, const Ref<U>& b) {
+    return a.get() == b.get();
+}
 template <class T>
-bool operator==(const Ref<T>& a, std::nullptr_t) { return a.get() == nullptr; }
+bool operator==(const Ref<T>& a, std::nullptr_t) {
+    return a.get() == nullptr;
+}
 
 }  // namespace engine

@@ -9,9 +9,15 @@ namespace engine {
 
 // What a routine waits for between two resumptions.
 struct NextFrame {};
-struct Seconds { float seconds; };      // game time: stands still at time scale 0
-struct RealSeconds { float seconds; };  // real time: goes on at time scale 0
-struct WaitUntil { std::function<bool()> condition; };
+struct Seconds {
+    float seconds;
+};  // game time: stands still at time scale 0
+struct RealSeconds {
+    float seconds;
+};  // real time: goes on at time scale 0
+struct WaitUntil {
+    std::function<bool()> condition;
+};
 
 // A multi-frame behaviour written as a C++20 coroutine returning Routine, started with
 // Component::StartRoutine. Before it is started it owns its frame; the scheduler takes it over.
@@ -40,7 +46,10 @@ public:
     Routine() = default;
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); handle_ = std::exchange(o.handle_, nullptr); }
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, nullptr);
+        }
         return *this;
     }
     ~Routine() { Reset(); }
@@ -50,7 +59,10 @@ public:
 
 private:
     explicit Routine(Handle h) : handle_(h) {}
-    void Reset() { if (handle_) handle_.destroy(); handle_ = nullptr; }
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = nullptr;
+    }
     Handle handle_;
 };
 

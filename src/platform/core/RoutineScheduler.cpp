@@ -15,8 +15,8 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    auto entry = std::make_unique<Entry>(
-        Entry{nextId_++, owner, owner ? owner->AliveToken() : nullptr, h, Time::frameCount()});
+    auto entry =
+        std::make_unique<Entry>(Entry{nextId_++, owner, owner ? owner->AliveToken() : nullptr, h, Time::frameCount()});
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
     if (!Resume(e)) return {};

@@ -20,7 +20,8 @@ const SceneNode::WorldPose& SceneNode::Recompute() const {
     const uint32_t revision = world_.revision + 1;
     if (parent_) {
         const WorldPose& above = parent_->Cached();
-        world_ = {above.localToWorld * local, above.rotation * localRotation_, Vec3::Scale(above.scale, localScale_), revision};
+        world_ = {above.localToWorld * local, above.rotation * localRotation_, Vec3::Scale(above.scale, localScale_),
+                  revision};
     } else {
         world_ = {local, localRotation_, localScale_, revision};
     }
@@ -129,7 +130,10 @@ SceneNode* SceneNode::Find(std::string_view path) const {
         const std::string_view name = path.substr(0, slash);
         const SceneNode* next = nullptr;
         for (SceneNode* c : node->children_)
-            if (c->owner_->name == name) { next = c; break; }
+            if (c->owner_->name == name) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         node = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

@@ -24,11 +24,20 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; InvalidateWorld(); }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        InvalidateWorld();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q.Normalized(); InvalidateWorld(); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q.Normalized();
+        InvalidateWorld();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; InvalidateWorld(); }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        InvalidateWorld();
+    }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
@@ -42,7 +51,10 @@ public:
     // Changes whenever the world pose may have changed since it was last worked out: a reader
     // that keeps the number may skip comparing poses while it holds.
     uint32_t poseRevision() const { return Cached().revision; }
-    void SetPositionAndRotation(const Vec3& p, const Quat& q) { SetPosition(p); SetRotation(q); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -93,7 +105,9 @@ private:
     };
     const WorldPose& Cached() const { return worldValid_ ? world_ : Recompute(); }
     const WorldPose& Recompute() const;
-    void InvalidateWorld() { if (worldValid_) InvalidateSubtree(); }
+    void InvalidateWorld() {
+        if (worldValid_) InvalidateSubtree();
+    }
     void InvalidateSubtree();
 
     GameObject* owner_;

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/Application.h"
 #include <cstdint>
+#include "platform/core/Application.h"
 
 namespace engine {
 
@@ -17,15 +17,17 @@ struct TimeClocks {
 // FixedUpdate, deltaTime reads the fixed step as game code expects.
 class Time {
 public:
-    static float time() { return static_cast<float>(s.time); }                      // game seconds since start
+    static float time() { return static_cast<float>(s.time); }  // game seconds since start
     static float deltaTime() { return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime; }
-    static float unscaledTime() { return static_cast<float>(s.unscaledTime); }      // real seconds since start
+    static float unscaledTime() { return static_cast<float>(s.unscaledTime); }  // real seconds since start
     static float unscaledDeltaTime() { return s.unscaledDeltaTime; }
     static float realtimeSinceStartup() { return static_cast<float>(s.unscaledTime); }
     static float timeScale() { return s.timeScale; }
     static void SetTimeScale(float scale) { s.timeScale = scale < 0 ? 0 : scale; }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }
-    static void SetFixedDeltaTime(float step) { if (step > 0) s.fixedDeltaTime = step; }
+    static void SetFixedDeltaTime(float step) {
+        if (step > 0) s.fixedDeltaTime = step;
+    }
     static float fixedTime() { return static_cast<float>(s.fixedTime); }
     static uint64_t frameCount() { return s.frameCount; }
     static bool inFixedTimeStep() { return s.inFixedStep; }
@@ -35,6 +37,5 @@ private:
     using Clocks = TimeClocks;
     static inline Clocks s;
 };
-
 
 }  // namespace engine

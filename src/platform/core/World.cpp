@@ -148,7 +148,9 @@ void World::RunStarts() {
 void World::RunFixedUpdate() {
     ForEachActiveComponent(kFixedUpdaters, Component::kLacksFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
-void World::RunUpdate() { ForEachActiveComponent(kUpdaters, Component::kLacksUpdate, [](Component& c) { c.Update(); }); }
+void World::RunUpdate() {
+    ForEachActiveComponent(kUpdaters, Component::kLacksUpdate, [](Component& c) { c.Update(); });
+}
 void World::RunLateUpdate() {
     ForEachActiveComponent(kLateUpdaters, Component::kLacksLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
@@ -189,7 +191,8 @@ void World::DisableAndDestroyHooks(GameObject& object) {
             c->OnDisable();
         }
     }
-    for (SceneNode* child : std::vector<SceneNode*>(object.node_.children_)) DisableAndDestroyHooks(child->gameObject());
+    for (SceneNode* child : std::vector<SceneNode*>(object.node_.children_))
+        DisableAndDestroyHooks(child->gameObject());
 }
 
 void World::DestroyObjectNow(GameObject& object) {

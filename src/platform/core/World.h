@@ -37,13 +37,15 @@ public:
 
     std::vector<GameObject*> Roots() const;
     GameObject* Find(std::string_view name) const;  // an active object by name
-    template <class T> T* FindObjectOfType() const {
+    template <class T>
+    T* FindObjectOfType() const {
         for (const auto& o : objects_)
             if (o && o->activeInHierarchy())
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> FindObjectsOfType() const {
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         for (const auto& o : objects_)
             if (o && o->activeInHierarchy())
@@ -64,7 +66,8 @@ public:
     void ProcessDestroys();
     // Runs one frame message on every component that takes part in the frame, in creation order;
     // one that turns out to have no such step leaves that message's list.
-    template <class F> void ForEachActiveComponent(int list, uint8_t lacking, F&& f) {
+    template <class F>
+    void ForEachActiveComponent(int list, uint8_t lacking, F&& f) {
         const size_t count = lists_[list].size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = lists_[list][i];

@@ -93,8 +93,10 @@ void CanvasDrawer::Draw(World& world, PixelSize screen, DrawStats& stats) {
         const float alpha = item.graphic->RenderedAlpha();
         if (alpha <= 0) continue;
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, item.rect, alpha);
-        else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, item.rect, item.scale, alpha, stats);
-        else if (const auto* burst = dynamic_cast<const UiParticles*>(item.graphic)) DrawParticles(*burst, alpha, stats);
+        else if (const auto* text = dynamic_cast<const Text*>(item.graphic))
+            DrawText(*text, item.rect, item.scale, alpha, stats);
+        else if (const auto* burst = dynamic_cast<const UiParticles*>(item.graphic))
+            DrawParticles(*burst, alpha, stats);
         ++stats.uiGraphics;
     }
     batch_.Flush();
@@ -215,8 +217,8 @@ void CanvasDrawer::DrawParticles(const UiParticles& particles, float alpha, Draw
     color.a = alpha;
     // Each point is the glyph's centre.
     for (const Vec2 p : points)
-        DrawGlyph(atlas, glyph[0], size, 1, p.x - g.advance * 0.5f, std::round(p.y - g.height * 0.5f + (g.height - g.top)),
-                  color, stats);
+        DrawGlyph(atlas, glyph[0], size, 1, p.x - g.advance * 0.5f,
+                  std::round(p.y - g.height * 0.5f + (g.height - g.top)), color, stats);
 }
 
 }  // namespace engine

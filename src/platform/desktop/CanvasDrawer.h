@@ -23,14 +23,15 @@ class World;
 // of their face (the icon font for icon labels and particles, the text face when there is none).
 class CanvasDrawer {
 public:
-    CanvasDrawer(GlBatch& batch, FontAtlas& font, FontAtlas* icons = nullptr) : batch_(batch), font_(font), icons_(icons) {}
+    CanvasDrawer(GlBatch& batch, FontAtlas& font, FontAtlas* icons = nullptr)
+        : batch_(batch), font_(font), icons_(icons) {}
 
     void Draw(World& world, PixelSize screen, DrawStats& stats);
 
     struct Item {
         Graphic* graphic;
-        UiRect rect;   // screen pixels
-        float scale;   // screen pixels per canvas unit (vertical)
+        UiRect rect;  // screen pixels
+        float scale;  // screen pixels per canvas unit (vertical)
         int sortingOrder;
         int depth;
     };
@@ -41,7 +42,8 @@ private:
     void DrawImage(const Image& image, const UiRect& rect, float alpha);
     void DrawText(const Text& text, const UiRect& rect, float scale, float alpha, DrawStats& stats);
     void DrawParticles(const UiParticles& particles, float alpha, DrawStats& stats);
-    void DrawGlyph(FontAtlas& atlas, char32_t c, int size, float fit, float pen, float baseline, Color color, DrawStats& stats);
+    void DrawGlyph(FontAtlas& atlas, char32_t c, int size, float fit, float pen, float baseline, Color color,
+                   DrawStats& stats);
     FontAtlas& AtlasFor(const Text& text);
     void DrawBox(float x, float y, float width, float height, Color color);
 

@@ -8,16 +8,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/GlRenderer.h"
-#include "platform/desktop/Screenshot.h"
-#include "platform/desktop/SdlPointerBackend.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/desktop/MixerAudioBackend.h"
 #include "platform/desktop/ScreenPulseHapticBackend.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/SdlPointerBackend.h"
 #include "platform/haptics/HapticsSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/sdk/SdkSystem.h"
@@ -47,7 +47,8 @@ public:
         int frames = options_.reportFrames > 0 ? options_.reportFrames : options_.frames;
         if (frames <= 0 && !options_.screenshotPath.empty()) frames = 30;  // a screenshot needs a last frame
         previous_ = Clock::now();
-        for (int frame = 0; (frames <= 0 || frame < frames) && !quit_; ++frame) RunFrame(frame, frame == frames - 1, report);
+        for (int frame = 0; (frames <= 0 || frame < frames) && !quit_; ++frame)
+            RunFrame(frame, frame == frames - 1, report);
         if (report && options_.reportFrames > 0) {
             const PixelSize size = window_->drawableSize();
             Log::Info(report->Summary(size.width, size.height, window_->vsync()));
@@ -62,7 +63,8 @@ private:
         PollEvents();
         const float real = static_cast<float>(Seconds(begin - previous_));
         previous_ = begin;
-        const float dt = options_.fixedStep || frame == 0 ? 1.0f / 60.0f : std::clamp(real, 0.0f, options_.maxFrameSeconds);
+        const float dt =
+            options_.fixedStep || frame == 0 ? 1.0f / 60.0f : std::clamp(real, 0.0f, options_.maxFrameSeconds);
         if (options_.beforeFrame) options_.beforeFrame(engine_, frame);
         engine_.Tick(dt);
         const Clock::time_point ticked = Clock::now();
@@ -88,8 +90,8 @@ private:
         if (options_.installAudio && MixerAudioBackend::Install(engine_))
             mixer_ = &engine_.GetSystem<AudioSystem>().backend();
         if (options_.installHaptics) {
-            auto backend = std::make_unique<ScreenPulseHapticBackend>(renderer_->flash(),
-                                                                      [this] { return Seconds(Clock::now() - start_); });
+            auto backend = std::make_unique<ScreenPulseHapticBackend>(
+                renderer_->flash(), [this] { return Seconds(Clock::now() - start_); });
             haptics_ = backend.get();
             engine_.GetSystem<HapticsSystem>().SetBackend(std::move(backend));
         }

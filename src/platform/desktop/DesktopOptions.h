@@ -17,14 +17,14 @@ struct DesktopOptions {
     WindowOptions window;
     RendererOptions renderer;
 
-    std::string screenshotPath;  // set: run `frames` frames, write the last one as a PNG, stop
-    int frames = 0;              // frames to run, 0 = until the window closes (screenshot: 30)
-    int reportFrames = 0;        // > 0: print a frame-time report over that many frames, then stop
-    bool fixedStep = false;      // 1/60 s per Tick instead of the real frame time (screenshots)
+    std::string screenshotPath;    // set: run `frames` frames, write the last one as a PNG, stop
+    int frames = 0;                // frames to run, 0 = until the window closes (screenshot: 30)
+    int reportFrames = 0;          // > 0: print a frame-time report over that many frames, then stop
+    bool fixedStep = false;        // 1/60 s per Tick instead of the real frame time (screenshots)
     float maxFrameSeconds = 0.1f;  // a real frame longer than this ticks this much (a stall)
-    bool installPointer = true;  // the mouse or touch screen drives the engine's input system
-    bool installAudio = true;    // SDL2_mixer plays the engine's audio sources
-    bool installHaptics = true;  // haptic pulses flash the border and rumble a gamepad
+    bool installPointer = true;    // the mouse or touch screen drives the engine's input system
+    bool installAudio = true;      // SDL2_mixer plays the engine's audio sources
+    bool installHaptics = true;    // haptic pulses flash the border and rumble a gamepad
 
     // After the window is open and Screen has its size, before the first frame: build the scene.
     std::function<void(Engine&)> onStart;

@@ -24,8 +24,7 @@ void FitToDisplay(int& width, int& height) {
     if (scale >= 1.0f) return;
     width = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
     height = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
-    Log::Info("Desktop window: " + std::to_string(width) + " x " + std::to_string(height) +
-              " to fit the display");
+    Log::Info("Desktop window: " + std::to_string(width) + " x " + std::to_string(height) + " to fit the display");
 }
 
 void RequestContext() {
@@ -40,7 +39,8 @@ bool LoadGl(bool retryFollows) {
     glewExperimental = GL_TRUE;
     const GLenum status = glewInit();
     // GLEW asks for extensions the core profile no longer lists; that error means nothing.
-    while (glGetError() != GL_NO_ERROR) {}
+    while (glGetError() != GL_NO_ERROR) {
+    }
     if (status != GLEW_OK) {
         const std::string what =
             std::string("GLEW could not load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
@@ -103,8 +103,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options)
         return nullptr;
     }
     made->SetVsync(options.vsync);
-    Log::Info(std::string("Desktop window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-              " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::Info(std::string("Desktop window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return made;
 }
 

@@ -33,7 +33,8 @@ EmojiTextures::EmojiTextures() {
     if (FT_Init_FreeType(&lib) != 0) {
         Log::Warning("Emoji: FreeType did not start; emojis show as plain discs");
     } else if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
-        Log::Warning("Emoji: cannot open " + path + " (install fonts-noto-color-emoji, or set RAGRAIL_EMOJI_FONT); "
+        Log::Warning("Emoji: cannot open " + path +
+                     " (install fonts-noto-color-emoji, or set RAGRAIL_EMOJI_FONT); "
                      "emojis show as plain discs");
         face = nullptr;
     } else if (face->num_fixed_sizes > 0) {
@@ -92,7 +93,9 @@ unsigned EmojiTextures::Rasterise(char32_t codepoint) {
         for (int x = 0; x < w; ++x) {
             const ptrdiff_t at = static_cast<ptrdiff_t>(x) * 4;
             const unsigned char b = row[at], g = row[at + 1], r = row[at + 2], a = row[at + 3];
-            auto straight = [a](unsigned char c) { return a ? static_cast<unsigned char>(std::min(255, c * 255 / a)) : c; };
+            auto straight = [a](unsigned char c) {
+                return a ? static_cast<unsigned char>(std::min(255, c * 255 / a)) : c;
+            };
             out[at] = straight(r);
             out[at + 1] = straight(g);
             out[at + 2] = straight(b);

@@ -24,9 +24,9 @@ float Pixels26(FT_Pos v) { return static_cast<float>(v) / 64.0f; }
 
 std::string FontAtlas::DefaultPath() {
     if (const char* env = std::getenv("RAGRAIL_FONT"); env && *env) return env;
-    for (const char* p : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                          "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
-                          "/usr/share/fonts/google-noto-cjk/NotoSansCJK-Regular.ttc"}) {
+    for (const char* p :
+         {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
+          "/usr/share/fonts/google-noto-cjk/NotoSansCJK-Regular.ttc"}) {
         std::error_code ec;
         if (std::filesystem::exists(p, ec)) return p;
     }
@@ -143,7 +143,8 @@ FontAtlas::Glyph FontAtlas::Rasterise(char32_t codepoint, int pixelSize) {
         if (!Place(w, h, x, y)) return g;
         std::vector<unsigned char> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (int r = 0; r < h; ++r)
-            std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch, w, rows.begin() + static_cast<std::ptrdiff_t>(r) * w);
+            std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch, w,
+                        rows.begin() + static_cast<std::ptrdiff_t>(r) * w);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, rows.data());

@@ -16,11 +16,11 @@ namespace engine {
 class FontAtlas {
 public:
     struct Glyph {
-        bool found = false;  // false: draw a box of width `advance`
-        float advance = 0;   // pixels to the next pen position
+        bool found = false;       // false: draw a box of width `advance`
+        float advance = 0;        // pixels to the next pen position
         float left = 0, top = 0;  // bitmap's offset from the pen, y up from the baseline
         float width = 0, height = 0;
-        Vec2 uv0, uv1;       // lower-left and upper-right corners in the texture
+        Vec2 uv0, uv1;  // lower-left and upper-right corners in the texture
     };
     struct LineMetrics {
         float ascender = 0, lineHeight = 0;  // pixels

@@ -16,7 +16,7 @@ public:
     double MedianTickMs() const { return Median(tick_) * 1000.0; }
     double MedianDrawMs() const { return Median(draw_) * 1000.0; }
     double MedianBakeMs() const { return Median(bake_) * 1000.0; }
-    double DrawShare() const;  // total drawing time over total frame time, 0..1
+    double DrawShare() const;                                      // total drawing time over total frame time, 0..1
     std::string Summary(int width, int height, bool vsync) const;  // one line for logs and notes
 
     static double Median(std::vector<double> values);

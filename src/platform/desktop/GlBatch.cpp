@@ -81,7 +81,9 @@ void GlBatch::SetTexture(unsigned texture, bool color) {
     color_ = color;
 }
 
-void GlBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) { vertices_.insert(vertices_.end(), {a, b, c}); }
+void GlBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    vertices_.insert(vertices_.end(), {a, b, c});
+}
 
 void GlBatch::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, Vec2 uv0, Vec2 uv1) {
     const Vertex va{a.x, a.y, a.z, uv0.x, uv0.y, color.r, color.g, color.b, color.a};

@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 
-template <class T> uint64_t Mix(uint64_t h, const std::vector<T>& values) {
+template <class T>
+uint64_t Mix(uint64_t h, const std::vector<T>& values) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
     const size_t size = values.size() * sizeof(T);
     size_t i = 0;
@@ -59,9 +60,8 @@ GlMesh& GlMeshCache::Streamed(const void* owner) {
 
 void GlMeshCache::EndFrame(int keepFrames) {
     const uint64_t keep = static_cast<uint64_t>(keepFrames > 0 ? keepFrames : 0);
-    std::erase_if(meshes_, [&](const auto& kv) {
-        return kv.second.source.expired() || frame_ - kv.second.lastUsed > keep;
-    });
+    std::erase_if(meshes_,
+                  [&](const auto& kv) { return kv.second.source.expired() || frame_ - kv.second.lastUsed > keep; });
     std::erase_if(streamed_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > keep; });
     ++frame_;
 }

@@ -34,7 +34,8 @@ GLuint Compile(std::string_view name, GLenum stage, const char* source) {
 
 }  // namespace
 
-std::unique_ptr<GlProgram> GlProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource) {
+std::unique_ptr<GlProgram> GlProgram::Build(std::string_view name, const char* vertexSource,
+                                            const char* fragmentSource) {
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fs = vs ? Compile(name, GL_FRAGMENT_SHADER, fragmentSource) : 0;
     if (!vs || !fs) {

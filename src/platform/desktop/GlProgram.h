@@ -14,7 +14,8 @@ namespace engine {
 class GlProgram {
 public:
     // Null, after one error line with the compiler's log, when either stage or the link fails.
-    static std::unique_ptr<GlProgram> Build(std::string_view name, const char* vertexSource, const char* fragmentSource);
+    static std::unique_ptr<GlProgram> Build(std::string_view name, const char* vertexSource,
+                                            const char* fragmentSource);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

@@ -19,7 +19,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererOptions& options) {
     if (!r->scene_) return nullptr;
     r->font_ = std::make_unique<FontAtlas>(options.fontPath.empty() ? FontAtlas::DefaultPath() : options.fontPath,
                                            options.fontFace < 0 ? FontAtlas::DefaultFace() : options.fontFace);
-    r->icons_ = std::make_unique<FontAtlas>(options.iconFontPath.empty() ? FontAtlas::IconPath() : options.iconFontPath, 0);
+    r->icons_ =
+        std::make_unique<FontAtlas>(options.iconFontPath.empty() ? FontAtlas::IconPath() : options.iconFontPath, 0);
     r->canvas_ = std::make_unique<CanvasDrawer>(*r->batch_, *r->font_, r->icons_.get());
     return r;
 }

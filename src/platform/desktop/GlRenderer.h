@@ -15,8 +15,8 @@ class SceneDrawer;
 class CanvasDrawer;
 
 struct RendererOptions {
-    std::string fontPath;  // empty: FontAtlas::DefaultPath()
-    int fontFace = -1;     // negative: FontAtlas::DefaultFace()
+    std::string fontPath;      // empty: FontAtlas::DefaultPath()
+    int fontFace = -1;         // negative: FontAtlas::DefaultFace()
     std::string iconFontPath;  // empty: FontAtlas::IconPath()
 };
 

@@ -120,8 +120,8 @@ AudioVoice MixerAudioBackend::Play(const AudioVoiceRequest& request) {
     const int channel = Mix_PlayChannel(-1, converted->chunk, request.loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) {
         if (!warnedBusy_)
-            Log::Warning("Audio: all " + std::to_string(kChannels) + " mixer channels busy; \"" +
-                         request.clip->name() + "\" on " + request.sourceName + " is not heard");
+            Log::Warning("Audio: all " + std::to_string(kChannels) + " mixer channels busy; \"" + request.clip->name() +
+                         "\" on " + request.sourceName + " is not heard");
         warnedBusy_ = true;
         return 0;
     }

@@ -13,8 +13,8 @@ Vec2 PointerMapping::WindowToScreen(float x, float y, PixelSize window, PixelSiz
     const float sy = Scale(drawable.height, window.height);
     // Window points are whole pixels counted from the top; the game hits and casts rays through
     // pixel centres counted from the bottom.
-    const float height = drawable.height > 0 ? static_cast<float>(drawable.height)
-                                             : static_cast<float>(window.height) * sy;
+    const float height =
+        drawable.height > 0 ? static_cast<float>(drawable.height) : static_cast<float>(window.height) * sy;
     return {(x + 0.5f) * sx, height - (y + 0.5f) * sy};
 }
 

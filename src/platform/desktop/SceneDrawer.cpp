@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/desktop/EmojiTextures.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/World.h"
+#include "platform/desktop/EmojiTextures.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
@@ -290,7 +290,8 @@ void SceneDrawer::Draw(World& world, DrawStats& stats) {
     DrawSky(camera);
     stats.haveCamera = camera != nullptr;
     if (!camera) {
-        if (!warnedNoCamera_) Log::Warning("Renderer: no enabled camera in the scene; only the sky and the UI are drawn");
+        if (!warnedNoCamera_)
+            Log::Warning("Renderer: no enabled camera in the scene; only the sky and the UI are drawn");
         warnedNoCamera_ = true;
         return;
     }
@@ -369,9 +370,10 @@ void SceneDrawer::DrawSkyFeatures(const std::string& shader, Color top) {
                  {cloud.r, cloud.g, cloud.b, 0.8f}, 3.5f);
     } else if (shader == "Skybox/Candy") {
         for (int i = 0; i < 7; ++i)
-            disc(hash(i, 8) * 2.2f - 1.1f, 0.05f + 0.45f * hash(i, 9), 0.06f + 0.04f * hash(i, 10), {1, 0.93f, 0.97f, 0.85f},
-                 2.5f);
-        const Color sweets[] = {{0.95f, 0.3f, 0.45f, 1}, {0.45f, 0.8f, 0.95f, 1}, {1, 0.85f, 0.3f, 1}, {0.6f, 0.9f, 0.5f, 1}};
+            disc(hash(i, 8) * 2.2f - 1.1f, 0.05f + 0.45f * hash(i, 9), 0.06f + 0.04f * hash(i, 10),
+                 {1, 0.93f, 0.97f, 0.85f}, 2.5f);
+        const Color sweets[] = {
+            {0.95f, 0.3f, 0.45f, 1}, {0.45f, 0.8f, 0.95f, 1}, {1, 0.85f, 0.3f, 1}, {0.6f, 0.9f, 0.5f, 1}};
         for (int i = 0; i < 8; ++i) disc(hash(i, 11) * 2 - 1, 0.1f + 0.45f * hash(i, 12), 0.015f, sweets[i % 4]);
     }
     batch_.Flush();
@@ -482,8 +484,7 @@ void SceneDrawer::DrawLines(World& world, const Camera& camera, const Matrix4x4&
     batch_.Flush();
 }
 
-void SceneDrawer::DrawParticles(World& world, const Camera& camera, const Matrix4x4& viewProjection,
-                                DrawStats& stats) {
+void SceneDrawer::DrawParticles(World& world, const Camera& camera, const Matrix4x4& viewProjection, DrawStats& stats) {
     const Vec3 right = camera.transform().right(), up = camera.transform().up();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -10,13 +10,13 @@ namespace engine {
 
 ScreenPulseHapticBackend::Feel ScreenPulseHapticBackend::FeelOf(HapticPulse pulse) {
     switch (pulse) {
-    case HapticPulse::Selection: return {0.25f, 0.08f};
-    case HapticPulse::LightImpact: return {0.4f, 0.1f};
-    case HapticPulse::MediumImpact: return {0.65f, 0.15f};
-    case HapticPulse::HeavyImpact: return {0.9f, 0.22f};
-    case HapticPulse::Success: return {0.5f, 0.2f};
-    case HapticPulse::Warning: return {0.7f, 0.25f};
-    case HapticPulse::Failure: return {1.0f, 0.3f};
+        case HapticPulse::Selection: return {0.25f, 0.08f};
+        case HapticPulse::LightImpact: return {0.4f, 0.1f};
+        case HapticPulse::MediumImpact: return {0.65f, 0.15f};
+        case HapticPulse::HeavyImpact: return {0.9f, 0.22f};
+        case HapticPulse::Success: return {0.5f, 0.2f};
+        case HapticPulse::Warning: return {0.7f, 0.25f};
+        case HapticPulse::Failure: return {1.0f, 0.3f};
     }
     return {0.5f, 0.15f};
 }

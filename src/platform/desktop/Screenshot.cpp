@@ -37,8 +37,8 @@ bool Screenshot::WritePng(const std::string& path, const RgbImage& image) {
         Log::Error("Screenshot: cannot write " + path);
         return false;
     }
-    Log::Info("Screenshot: wrote " + path + " (" + std::to_string(image.width) + " x " +
-              std::to_string(image.height) + ")");
+    Log::Info("Screenshot: wrote " + path + " (" + std::to_string(image.width) + " x " + std::to_string(image.height) +
+              ")");
     return true;
 }
 

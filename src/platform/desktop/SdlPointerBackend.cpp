@@ -8,16 +8,13 @@ namespace engine {
 
 bool SdlPointerBackend::Handle(const SDL_Event& event, PixelSize window, PixelSize drawable) {
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-        return HandleMouse(event, window, drawable);
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-        return HandleFinger(event, drawable);
-    default:
-        return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: return HandleMouse(event, window, drawable);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return HandleFinger(event, drawable);
+        default: return false;
     }
 }
 
@@ -25,8 +22,9 @@ bool SdlPointerBackend::HandleMouse(const SDL_Event& event, PixelSize window, Pi
     // SDL mirrors touches as mouse events too; the finger events already carry them.
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::Finger) return false;
-        Push(PointerEventKind::Move, PointerMapping::WindowToScreen(static_cast<float>(event.motion.x),
-                                                                    static_cast<float>(event.motion.y), window, drawable));
+        Push(PointerEventKind::Move,
+             PointerMapping::WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                                            window, drawable));
         return true;
     }
     const SDL_MouseButtonEvent& b = event.button;

@@ -7,7 +7,7 @@ namespace engine {
 // drawable (and so the game's Screen) has more pixels.
 struct WindowOptions {
     std::string title = "ragrail";
-    int width = 720;    // portrait, as on a phone
+    int width = 720;  // portrait, as on a phone
     int height = 1280;
     bool resizable = true;
     bool vsync = true;

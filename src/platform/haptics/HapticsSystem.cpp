@@ -20,8 +20,6 @@ void HapticsSystem::SetBackend(std::unique_ptr<HapticBackend> backend) {
     backend_ = backend ? std::move(backend) : Recorder();
 }
 
-RecordingHapticBackend* HapticsSystem::recording() {
-    return dynamic_cast<RecordingHapticBackend*>(backend_.get());
-}
+RecordingHapticBackend* HapticsSystem::recording() { return dynamic_cast<RecordingHapticBackend*>(backend_.get()); }
 
 }  // namespace engine

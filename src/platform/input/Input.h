@@ -18,7 +18,7 @@ public:
     static Vec2 pointerPosition();               // the same as a Vec2, for UI hit tests
     // "Mouse X"/"Mouse Y": pixels moved this frame × InputSystem::kAxisPerPixel (0.1).
     static float GetAxis(std::string_view axisName);
-    static int touchCount();                     // 0 or 1, see InputSystem::touchCount
+    static int touchCount();  // 0 or 1, see InputSystem::touchCount
 };
 
 }  // namespace engine

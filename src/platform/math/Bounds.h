@@ -16,11 +16,11 @@ struct Bounds {
     Vec3 size() const { return extents * 2.0f; }
     void SetMinMax(Vec3 min, Vec3 max);
 
-    bool Contains(Vec3 point) const;         // faces count as inside
+    bool Contains(Vec3 point) const;             // faces count as inside
     bool Intersects(const Bounds& other) const;  // touching counts
-    void Encapsulate(Vec3 point);            // grows just enough to hold point
+    void Encapsulate(Vec3 point);                // grows just enough to hold point
     void Encapsulate(const Bounds& other);
-    Vec3 ClosestPoint(Vec3 point) const;     // point itself when inside
+    Vec3 ClosestPoint(Vec3 point) const;  // point itself when inside
 };
 
 }  // namespace engine

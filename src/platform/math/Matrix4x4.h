@@ -30,9 +30,9 @@ struct Matrix4x4 {
 
     Matrix4x4 Inverse() const;  // any invertible matrix; a singular one gives all zeros
     Matrix4x4 Transpose() const;
-    Vec3 MultiplyPoint(Vec3 p) const;      // full transform with the divide by w
-    Vec3 MultiplyPoint3x4(Vec3 p) const;   // affine only (rotation, scale, translation): faster
-    Vec3 MultiplyVector(Vec3 v) const;     // direction: ignores translation
+    Vec3 MultiplyPoint(Vec3 p) const;     // full transform with the divide by w
+    Vec3 MultiplyPoint3x4(Vec3 p) const;  // affine only (rotation, scale, translation): faster
+    Vec3 MultiplyVector(Vec3 v) const;    // direction: ignores translation
     Vec3 GetPosition() const { return {m[12], m[13], m[14]}; }
 
     static bool ApproxEqual(const Matrix4x4& a, const Matrix4x4& b, float eps = 1e-4f);  // NaN is never equal

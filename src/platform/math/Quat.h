@@ -23,7 +23,7 @@ struct Quat {
     // split between y and z is not unique; z is then reported as 0.
     Vec3 EulerAngles() const;
 
-    static Quat AngleAxis(float degrees, Vec3 axis);  // axis need not be unit; zero axis gives identity
+    static Quat AngleAxis(float degrees, Vec3 axis);     // axis need not be unit; zero axis gives identity
     void ToAngleAxis(float& degrees, Vec3& axis) const;  // degrees in [0,360]; identity gives 0 about x
     // Rotation whose forward (0,0,1) points along forward and whose up is as close to up as the
     // forward allows. Zero forward gives identity; up parallel to forward turns the shortest way.
@@ -46,7 +46,7 @@ struct Quat {
     std::string ToString() const;  // "(x, y, z, w)" with three decimals, for log lines
 
     static float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-    static float Angle(Quat a, Quat b);  // degrees of the turn from a to b, in [0,180]
+    static float Angle(Quat a, Quat b);          // degrees of the turn from a to b, in [0,180]
     static Quat Slerp(Quat a, Quat b, float t);  // t clamped; along the shorter arc
     static Quat SlerpUnclamped(Quat a, Quat b, float t);
     static Quat Lerp(Quat a, Quat b, float t);  // t clamped; normalized, along the shorter arc
@@ -57,10 +57,8 @@ struct Quat {
 
 // a * b is the rotation that applies b first, then a.
 constexpr Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 // Rotates v (q expected unit length).
 constexpr Vec3 operator*(Quat q, Vec3 v) {

@@ -13,7 +13,7 @@ struct Vec2 {
 
     float Magnitude() const;
     float SqrMagnitude() const { return x * x + y * y; }
-    Vec2 Normalized() const;  // a vector shorter than 1e-5 stays zero
+    Vec2 Normalized() const;       // a vector shorter than 1e-5 stays zero
     std::string ToString() const;  // "(x, y)" with two decimals, for log lines
 
     static float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -23,10 +23,26 @@ struct Vec2 {
     static constexpr Vec2 zero() { return {0, 0}; }
     static constexpr Vec2 one() { return {1, 1}; }
 
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vec2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vec2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 };
 
 constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }

@@ -15,8 +15,14 @@ struct Vec3 {
     constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
     // 0 x, 1 y, 2 z; any other index is a programming error.
-    float& operator[](int i) { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
-    float operator[](int i) const { assert(i >= 0 && i < 3); return i == 0 ? x : (i == 1 ? y : z); }
+    float& operator[](int i) {
+        assert(i >= 0 && i < 3);
+        return i == 0 ? x : (i == 1 ? y : z);
+    }
+    float operator[](int i) const {
+        assert(i >= 0 && i < 3);
+        return i == 0 ? x : (i == 1 ? y : z);
+    }
 
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
     float SqrMagnitude() const { return x * x + y * y + z * z; }
@@ -57,10 +63,30 @@ struct Vec3 {
     static constexpr Vec3 right() { return {1, 0, 0}; }
     static constexpr Vec3 left() { return {-1, 0, 0}; }
 
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vec3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vec3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
 };
 
 constexpr Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -5,9 +5,7 @@
 namespace engine {
 
 BulletScene::BulletScene()
-    : dispatcher_(&configuration_),
-      world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
-      filter_(rules_) {
+    : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_), filter_(rules_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     // Static geometry only moves when we move it, and then we refresh its box ourselves.
     world_.setForceUpdateAllAabbs(false);

@@ -42,7 +42,8 @@ void CapsuleCollider::SetDirection(int axis) {
 
 float CapsuleCollider::ScaledRadius(Vec3 scale) const {
     const Vec3 s = ShapeMath::Abs(scale);
-    const float across = direction_ == 0 ? std::max(s.y, s.z) : (direction_ == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+    const float across =
+        direction_ == 0 ? std::max(s.y, s.z) : (direction_ == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
     return std::fabs(radius_) * across;
 }
 

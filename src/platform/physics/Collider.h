@@ -77,8 +77,8 @@ private:
     bool isTrigger_ = false;
     uint32_t id_;
     PhysicsWorld* physics_ = nullptr;
-    PhysicsObject* placedIn_ = nullptr;      // the Bullet object whose shape holds ours
-    std::unique_ptr<PhysicsObject> own_;     // when static or a trigger
+    PhysicsObject* placedIn_ = nullptr;   // the Bullet object whose shape holds ours
+    std::unique_ptr<PhysicsObject> own_;  // when static or a trigger
     Rigidbody* attached_ = nullptr;
     std::unique_ptr<btCollisionShape> shape_;
     Vec3 shapeScale_;

@@ -19,8 +19,8 @@ public:
     Rigidbody* rigidbody = nullptr;    // the other collider's body, or null for static geometry
     GameObject* gameObject = nullptr;  // the other body's object (the collider's if it has no body)
     std::vector<ContactPoint> contacts;
-    Vec3 relativeVelocity;             // other's velocity minus this one's, just before they met
-    Vec3 impulse;                      // total contact impulse on this side in the step, N·s
+    Vec3 relativeVelocity;  // other's velocity minus this one's, just before they met
+    Vec3 impulse;           // total contact impulse on this side in the step, N·s
 
     SceneNode* transform() const;
     int contactCount() const { return static_cast<int>(contacts.size()); }

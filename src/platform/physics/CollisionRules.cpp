@@ -8,8 +8,7 @@ bool CollisionRules::Allows(const PhysicsObject& a, const PhysicsObject& b) cons
     if (!a.detect || !b.detect) return false;
     if (!LayersCollide(a.layer, b.layer)) return false;
     if (a.rigidbody && a.rigidbody == b.rigidbody) return false;
-    if (a.kind == PhysicsObjectKind::Trigger || b.kind == PhysicsObjectKind::Trigger)
-        return a.rigidbody || b.rigidbody;
+    if (a.kind == PhysicsObjectKind::Trigger || b.kind == PhysicsObjectKind::Trigger) return a.rigidbody || b.rigidbody;
     return a.IsDynamic() || b.IsDynamic();
 }
 

@@ -42,8 +42,8 @@ void ContactReporter::Collect(const std::vector<ContactEntry>& fresh) {
         size_t j = i;
         while (j < fresh.size() && fresh[j].key == fresh[i].key) ++j;
         const ContactEntry& e = fresh[i];
-        const bool trigger = e.firstObject->kind == PhysicsObjectKind::Trigger ||
-                             e.secondObject->kind == PhysicsObjectKind::Trigger;
+        const bool trigger =
+            e.firstObject->kind == PhysicsObjectKind::Trigger || e.secondObject->kind == PhysicsObjectKind::Trigger;
         if (trigger) {
             CollectTrigger(*e.first, *e.second);
             CollectTrigger(*e.second, *e.first);

@@ -50,8 +50,8 @@ void ContactTracker::Add(const btPersistentManifold& m, const PhysicsObject& o0,
     const bool zeroFirst = c0->instanceId() < c1->instanceId();
     const uint64_t lo = zeroFirst ? c0->instanceId() : c1->instanceId();
     const uint64_t hi = zeroFirst ? c1->instanceId() : c0->instanceId();
-    entries_.push_back({(lo << 32) | hi, static_cast<uint32_t>(entries_.size()), zeroFirst ? c0 : c1, zeroFirst ? c1 : c0, zeroFirst ? &o0 : &o1,
-                        zeroFirst ? &o1 : &o0, &m, point, zeroFirst});
+    entries_.push_back({(lo << 32) | hi, static_cast<uint32_t>(entries_.size()), zeroFirst ? c0 : c1,
+                        zeroFirst ? c1 : c0, zeroFirst ? &o0 : &o1, zeroFirst ? &o1 : &o0, &m, point, zeroFirst});
 }
 
 }  // namespace engine

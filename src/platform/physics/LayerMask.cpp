@@ -6,7 +6,8 @@
 namespace engine {
 namespace {
 
-template <class Range> int MaskOf(const Range& names) {
+template <class Range>
+int MaskOf(const Range& names) {
     int mask = 0;
     for (const auto& name : names) {
         const int layer = Layers::NameToLayer(name);

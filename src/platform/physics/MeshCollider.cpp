@@ -1,11 +1,11 @@
 #include "platform/physics/MeshCollider.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <limits>
@@ -24,7 +24,8 @@ MeshCollider::~MeshCollider() = default;
 bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
     const std::string where = "MeshCollider::SetMesh on '" + gameObject().name + "': ";
     if (triangles.size() % 3 != 0) {
-        Log::Error(where + std::to_string(triangles.size()) + " triangle indices are not whole triangles; mesh not changed");
+        Log::Error(where + std::to_string(triangles.size()) +
+                   " triangle indices are not whole triangles; mesh not changed");
         return false;
     }
     for (size_t i = 0; i < vertices.size(); ++i) {

@@ -2,10 +2,10 @@
 #include <limits>
 #include <vector>
 
+#include "platform/math/Ray.h"
 #include "platform/math/Vec3.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/QueryTriggerInteraction.h"
-#include "platform/math/Ray.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace engine {

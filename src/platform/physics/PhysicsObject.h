@@ -45,14 +45,14 @@ public:
 
     PhysicsObjectKind kind;
     GameObject* owner;
-    Rigidbody* rigidbody = nullptr;   // Body: its own; Trigger: the body it rides on, if any
+    Rigidbody* rigidbody = nullptr;    // Body: its own; Trigger: the body it rides on, if any
     std::vector<Collider*> colliders;  // Body: in compound child order; others: exactly one
     std::vector<Collider*> triggers;   // Body: triggers riding on it
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     btVector3 unitInertia{0.1f, 0.1f, 0.1f};  // inertia for a mass of 1
-    Vec3 com;                                  // centre of mass in the node's frame, metres
+    Vec3 com;                                 // centre of mass in the node's frame, metres
 
     // Pose of the node as last read or written, to tell game moves from our own writes.
     Vec3 nodePosition;
@@ -69,7 +69,7 @@ public:
     bool dynamic = false;
     bool detect = true;
     bool wasActive = false;
-    bool changed = false;    // queued in the world's list of objects to push
+    bool changed = false;  // queued in the world's list of objects to push
     PhysicsWorldImpl* watchedBy = nullptr;
     bool writeNode = false;  // a kinematic body moved by MovePosition/MoveRotation this step
     btVector3 velocityBeforeStep{0, 0, 0};

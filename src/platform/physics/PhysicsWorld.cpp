@@ -21,11 +21,13 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { impl_->Igno
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return impl_->GetIgnoreLayerCollision(a, b); }
 void PhysicsWorld::SyncTransforms() { impl_->SyncTransforms(); }
 
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction q) {
     return impl_->Raycast(ray, hit, maxDistance, layerMask, q);
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction q) {
     return impl_->RaycastAll(ray, maxDistance, layerMask, q);
 }
 
@@ -34,7 +36,8 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
     return impl_->SphereCast(ray, radius, hit, maxDistance, layerMask, q);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, int layerMask, QueryTriggerInteraction q) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, int layerMask,
+                                                   QueryTriggerInteraction q) {
     return impl_->OverlapSphere(centre, radius, layerMask, q);
 }
 

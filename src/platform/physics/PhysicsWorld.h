@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Vec3.h"
 #include "platform/physics/QueryTriggerInteraction.h"
-#include "platform/math/Ray.h"
 #include "platform/physics/RaycastHit.h"
 
 class btDiscreteDynamicsWorld;
@@ -37,7 +37,8 @@ public:
     void SyncTransforms();
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                       QueryTriggerInteraction triggers);
     bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
                     QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, int layerMask, QueryTriggerInteraction triggers);

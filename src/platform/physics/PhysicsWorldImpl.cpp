@@ -15,7 +15,8 @@
 namespace engine {
 namespace {
 
-template <class T> void EraseValue(std::vector<T*>& list, T* value) {
+template <class T>
+void EraseValue(std::vector<T*>& list, T* value) {
     auto it = std::find(list.begin(), list.end(), value);
     if (it != list.end()) list.erase(it);
 }
@@ -441,8 +442,9 @@ std::vector<BodyPart> PhysicsWorldImpl::CollectParts(PhysicsObject& o, Rigidbody
         const ColliderPose pose = c->WorldPose();
         if (dynamic && c->IsConcave() && !c->warnedConcave_) {
             c->warnedConcave_ = true;
-            Log::Warning("MeshCollider on '" + c->gameObject().name + "' is not convex but rides on the dynamic body '" +
-                         rb.gameObject().name + "'; it collides as its convex hull");
+            Log::Warning("MeshCollider on '" + c->gameObject().name +
+                         "' is not convex but rides on the dynamic body '" + rb.gameObject().name +
+                         "'; it collides as its convex hull");
         }
         btCollisionShape* shape = c->EnsureShape(pose.scale, !dynamic);
         parts.push_back({shape, inverse * (pose.position - origin), inverse * pose.rotation, AabbVolume(*shape)});
@@ -495,7 +497,8 @@ void PhysicsWorldImpl::BuildBodyShape(PhysicsObject& o, Rigidbody& rb) {
 
 void PhysicsWorldImpl::SetGravity(Vec3 value) {
     if (!Finite(value)) {
-        Log::Error("Physics::SetGravity: " + value.ToString() + " is not a finite vector; keeping " + gravity_.ToString());
+        Log::Error("Physics::SetGravity: " + value.ToString() + " is not a finite vector; keeping " +
+                   gravity_.ToString());
         return;
     }
     gravity_ = value;
@@ -521,8 +524,8 @@ bool PhysicsWorldImpl::GetIgnoreLayerCollision(int a, int b) const {
 // ---- queries ----
 
 QueryFilter PhysicsWorldImpl::Filter(int layerMask, QueryTriggerInteraction q) const {
-    const bool triggers = q == QueryTriggerInteraction::Collide ||
-                          (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    const bool triggers =
+        q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     return {layerMask, triggers};
 }
 
@@ -533,7 +536,8 @@ float PhysicsWorldImpl::RayLength(Vec3 origin, float maxDistance) {
     scene_.world().getBroadphase()->getBroadphaseAabb(lo, hi);
     float farthest = 0;
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 p{static_cast<float>((corner & 1) ? hi.x() : lo.x()), static_cast<float>((corner & 2) ? hi.y() : lo.y()),
+        const Vec3 p{static_cast<float>((corner & 1) ? hi.x() : lo.x()),
+                     static_cast<float>((corner & 2) ? hi.y() : lo.y()),
                      static_cast<float>((corner & 4) ? hi.z() : lo.z())};
         farthest = std::max(farthest, Vec3::Distance(p, origin));
     }
@@ -551,7 +555,8 @@ RaycastHit PhysicsWorldImpl::ToHit(const QueryHit& raw, const Ray& ray, float di
     return hit;
 }
 
-bool PhysicsWorldImpl::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool PhysicsWorldImpl::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                               QueryTriggerInteraction q) {
     SyncStructure();
     const Vec3 direction = ray.direction.Normalized();
     if (!(maxDistance > 0) || direction == Vec3::zero() || !Finite(ray.origin)) return false;
@@ -569,9 +574,11 @@ std::vector<RaycastHit> PhysicsWorldImpl::RaycastAll(const Ray& ray, float maxDi
     const Vec3 direction = ray.direction.Normalized();
     if (!(maxDistance > 0) || direction == Vec3::zero() || !Finite(ray.origin)) return hits;
     const float length = RayLength(ray.origin, maxDistance);
-    for (const QueryHit& raw : query_.All(ToBt(ray.origin), ToBt(ray.origin + direction * length), Filter(layerMask, q)))
+    for (const QueryHit& raw :
+         query_.All(ToBt(ray.origin), ToBt(ray.origin + direction * length), Filter(layerMask, q)))
         hits.push_back(ToHit(raw, {ray.origin, direction}, raw.fraction * length));
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -583,14 +590,16 @@ bool PhysicsWorldImpl::SphereCast(const Ray& ray, float radius, RaycastHit& hit,
     if (!(maxDistance > 0) || direction == Vec3::zero() || !Finite(ray.origin)) return false;
     const float length = RayLength(ray.origin, maxDistance) + radius;
     const float travel = std::min(maxDistance, length);
-    const auto raw = query_.SphereSweep(radius, ToBt(ray.origin), ToBt(ray.origin + direction * travel), Filter(layerMask, q));
+    const auto raw =
+        query_.SphereSweep(radius, ToBt(ray.origin), ToBt(ray.origin + direction * travel), Filter(layerMask, q));
     if (!raw) return false;
     hit = ToHit(*raw, {ray.origin, direction}, raw->fraction * travel);
     hit.point = raw->point;
     return true;
 }
 
-std::vector<Collider*> PhysicsWorldImpl::OverlapSphere(Vec3 centre, float radius, int layerMask, QueryTriggerInteraction q) {
+std::vector<Collider*> PhysicsWorldImpl::OverlapSphere(Vec3 centre, float radius, int layerMask,
+                                                       QueryTriggerInteraction q) {
     SyncStructure();
     if (!(radius >= 0) || !Finite(centre)) return {};
     return query_.OverlapSphere(ToBt(centre), radius, Filter(layerMask, q));

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "platform/math/Quat.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Vec3.h"
 #include "platform/physics/BulletScene.h"
 #include "platform/physics/ContactReporter.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/QueryTriggerInteraction.h"
-#include "platform/math/Ray.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/physics/RayQuery.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace engine {
 
@@ -96,11 +96,11 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     float dampingStep_ = 0.02f;
 
-    std::vector<PhysicsObject*> bodies_;  // enabled rigidbodies, parents before children
+    std::vector<PhysicsObject*> bodies_;   // enabled rigidbodies, parents before children
     std::vector<PhysicsObject*> dynamic_;  // those of them that are dynamic, in the same order
     std::vector<PhysicsObject*> changed_;  // placed objects whose node may have moved since the last push
     std::vector<PhysicsObject*> pushing_;
-    std::vector<PhysicsObject*> pulled_;   // kinematic bodies moved by MovePosition/MoveRotation this step
+    std::vector<PhysicsObject*> pulled_;  // kinematic bodies moved by MovePosition/MoveRotation this step
     std::vector<PhysicsObject*> alone_;   // placed static and trigger colliders
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;

@@ -26,7 +26,10 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
         if (!c) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        hit = QueryHit{c, static_cast<float>(r.m_hitFraction), {}, WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorldSpace)};
+        hit = QueryHit{c,
+                       static_cast<float>(r.m_hitFraction),
+                       {},
+                       WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorldSpace)};
         return r.m_hitFraction;
     }
     QueryFilter filter;

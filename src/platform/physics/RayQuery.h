@@ -12,15 +12,15 @@ namespace engine {
 class Collider;
 
 struct QueryFilter {
-    int layerMask;     // tested against each collider's own object layer
+    int layerMask;  // tested against each collider's own object layer
     bool hitTriggers;
 };
 
 struct QueryHit {
     Collider* collider;
-    float fraction;    // along the cast, 0..1
-    Vec3 point;        // world; for rays derive it from the fraction instead
-    Vec3 normal;       // world, unit
+    float fraction;  // along the cast, 0..1
+    Vec3 point;      // world; for rays derive it from the fraction instead
+    Vec3 normal;     // world, unit
 };
 
 // Queries over the world's current object poses; bodies that do not detect collisions are

@@ -142,9 +142,7 @@ void Rigidbody::SetVelocity(Vec3 value) {
     if (value != Vec3::zero()) b.activate();
 }
 
-Vec3 Rigidbody::angularVelocity() const {
-    return object_ ? ToVec3(object_->body->getAngularVelocity()) : Vec3::zero();
-}
+Vec3 Rigidbody::angularVelocity() const { return object_ ? ToVec3(object_->body->getAngularVelocity()) : Vec3::zero(); }
 
 void Rigidbody::SetAngularVelocity(Vec3 value) {
     if (isKinematic_ || Reject(value, "SetAngularVelocity")) return;
@@ -213,9 +211,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     const btVector3 t = ToBt(torque);
     // Acceleration and velocity change ignore the inertia, so they go through it backwards.
     const btMatrix3x3& basis = b.getWorldTransform().getBasis();
-    auto throughInertia = [&](const btVector3& v) {
-        return basis * (b.getLocalInertia() * (basis.transpose() * v));
-    };
+    auto throughInertia = [&](const btVector3& v) { return basis * (b.getLocalInertia() * (basis.transpose() * v)); };
     switch (mode) {
         case ForceMode::Force: b.applyTorque(t); break;
         case ForceMode::Acceleration: b.applyTorque(throughInertia(t)); break;
@@ -245,7 +241,8 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPosition, ForceMode mod
 void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
     if (isKinematic_ || Reject(centre, "AddExplosionForce")) return;
     if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) {
-        Log::Error("Rigidbody::AddExplosionForce on '" + gameObject().name + "': force, radius and upwards modifier must be finite; ignored");
+        Log::Error("Rigidbody::AddExplosionForce on '" + gameObject().name +
+                   "': force, radius and upwards modifier must be finite; ignored");
         return;
     }
     SyncIfNeeded();
@@ -304,7 +301,8 @@ btRigidBody* Rigidbody::bulletBody() {
 
 void Rigidbody::ApplyMassAndFlags() {
     btRigidBody& b = *object_->body;
-    const int others = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    const int others =
+        b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (isKinematic_) {
         b.setMassProps(0, btVector3(0, 0, 0));
         b.setCollisionFlags(others | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -21,7 +21,7 @@ class BoneHandle : public Component {
 public:
     BoneId boneId() const { return id_; }
     RagdollHandle* ragdoll() const { return ragdoll_.get(); }  // null once the ragdoll is gone
-    SceneNode* characterRoot() const;                           // the ragdoll's object's node
+    SceneNode* characterRoot() const;                          // the ragdoll's object's node
     Rigidbody* rigidbody() const { return body_.get(); }
     // The bone's colliders in the order they were made (today one per bone).
     std::vector<Collider*> colliders() const;

@@ -9,7 +9,8 @@ namespace engine {
 
 RagdollAnchor::RagdollAnchor(Rigidbody& anchor) : com_(anchor.centerOfMass()) {
     btRigidBody& body = *anchor.bulletBody();
-    constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(body, btTransform(btQuaternion::getIdentity(), ToBt(-com_)));
+    constraint_ =
+        std::make_unique<btGeneric6DofSpring2Constraint>(body, btTransform(btQuaternion::getIdentity(), ToBt(-com_)));
     for (int axis = 0; axis < 6; ++axis) constraint_->setLimit(axis, 0, 0);
 }
 

@@ -42,8 +42,8 @@ Collider* AddCollider(GameObject& object, const RigBone& bone) {
 
 }  // namespace
 
-BoneHandle* RagdollBoneFactory::Make(World& world, SceneNode& container, const RigBone& bone, SceneNode& source, int layer,
-                                     const RagdollSettings& settings) {
+BoneHandle* RagdollBoneFactory::Make(World& world, SceneNode& container, const RigBone& bone, SceneNode& source,
+                                     int layer, const RagdollSettings& settings) {
     GameObject* object = world.CreateGameObject("Ragdoll" + bone.name, &container);
     object->SetLayer(layer);
     object->transform().SetPositionAndRotation(source.position(), source.rotation());

@@ -20,11 +20,11 @@ class World;
 
 // What RagdollCharacterBuilder made.
 struct RagdollCharacter {
-    GameObject* root = nullptr;        // carries the RagdollHandle and the Animator
+    GameObject* root = nullptr;  // carries the RagdollHandle and the Animator
     RagdollHandle* ragdoll = nullptr;
     Animator* animator = nullptr;
     SkinnedMeshRenderer* body = nullptr;
-    SceneNode* skeleton = nullptr;     // "Skeleton": the source bones hang below it
+    SceneNode* skeleton = nullptr;  // "Skeleton": the source bones hang below it
 };
 
 // Makes a standing humanoid in code, laid out as content/characters/Character.json is:

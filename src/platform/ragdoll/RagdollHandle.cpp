@@ -27,7 +27,7 @@
 namespace engine {
 namespace {
 
-constexpr float kMaxDriveSpeed = 20.0f;         // m/s and rad/s: the drag drives never ask for more
+constexpr float kMaxDriveSpeed = 20.0f;  // m/s and rad/s: the drag drives never ask for more
 constexpr const char* kLayerName = "RagdollCharacter";
 constexpr float kLimitClosing = 2.0f;  // rad/s: how fast a limit a pose was beyond closes again
 constexpr float kFadeSlack = 1e-4f;    // seconds: game time is a sum of frame times; a fade this near its end is done
@@ -50,14 +50,14 @@ Vec3 TurnBetween(Quat from, Quat to) {
 
 struct RagdollHandle::Part {
     RigBone bone;
-    int parent = -1;            // physical parent (the rig's, as an index of parts_)
+    int parent = -1;  // physical parent (the rig's, as an index of parts_)
     Ref<BoneHandle> handle;
     Ref<Rigidbody> body;
-    btRigidBody* bullet = nullptr;  // the body's, kept for the component's life
+    btRigidBody* bullet = nullptr;        // the body's, kept for the component's life
     std::unique_ptr<RagdollJoint> joint;  // to the parent; none for the anchor, a cut bone, or before the first fall
-    uint64_t aimedAt = 0;       // the pose version the joint's muscle target was taken from
-    bool cut = false;           // its own joint was cut
-    bool disconnected = false;  // cut, or hangs from a cut bone
+    uint64_t aimedAt = 0;                 // the pose version the joint's muscle target was taken from
+    bool cut = false;                     // its own joint was cut
+    bool disconnected = false;            // cut, or hangs from a cut bone
 };
 
 RagdollHandle::RagdollHandle() : dismemberment_(std::make_unique<RagdollDismemberment>(*this)) {}
@@ -66,7 +66,8 @@ RagdollHandle::~RagdollHandle() = default;
 
 // ---- building ----
 
-bool RagdollHandle::Setup(std::shared_ptr<const HumanoidRig> rigAsset, SceneNode* skeleton, Animator* animatorComponent) {
+bool RagdollHandle::Setup(std::shared_ptr<const HumanoidRig> rigAsset, SceneNode* skeleton,
+                          Animator* animatorComponent) {
     if (built_) {
         Log::Warning("RagdollHandle::Setup on '" + gameObject().name + "': already built; nothing changed");
         return false;
@@ -147,7 +148,9 @@ bool RagdollHandle::MakeParts(const HumanoidRig& r, SceneNode& skeleton) {
         part->handle = handle;
         part->body = handle->body_;
         part->bullet = handle->body_->bulletBody();
-        poseBones.push_back(RagdollBoneFactory::PoseBone(source, part->parent >= 0 ? poseBones[static_cast<size_t>(part->parent)].node.get() : nullptr, part->parent));
+        poseBones.push_back(RagdollBoneFactory::PoseBone(
+            source, part->parent >= 0 ? poseBones[static_cast<size_t>(part->parent)].node.get() : nullptr,
+            part->parent));
         parts_.push_back(std::move(part));
     }
     pose_.Bind(std::move(poseBones));
@@ -373,7 +376,8 @@ void RagdollHandle::FollowPose() {
         const BonePose& t = targets_[i];
         Followed& f = followed_[i];
         SceneNode& node = body->transform();
-        if (f.valid && t.position == f.target.position && t.rotation == f.target.rotation && node.position() == f.node) continue;
+        if (f.valid && t.position == f.target.position && t.rotation == f.target.rotation && node.position() == f.node)
+            continue;
         node.SetPositionAndRotation(t.position, t.rotation);
         f = {t, node.position(), true};
     }
@@ -476,8 +480,8 @@ void RagdollHandle::ApplyAnchorSpring(float dt) {
     Part& a = *parts_[0];
     Rigidbody* body = BodyAt(0);
     PhysicsWorld* physics = world().engine().FindSystem<PhysicsWorld>();
-    const bool wanted = anchorSpring_ > 0 && state_ != RagdollState::Standing && a.parent < 0 && !a.disconnected && body &&
-                        body->isActiveAndEnabled() && !body->isKinematic() && physics && isActiveAndEnabled();
+    const bool wanted = anchorSpring_ > 0 && state_ != RagdollState::Standing && a.parent < 0 && !a.disconnected &&
+                        body && body->isActiveAndEnabled() && !body->isKinematic() && physics && isActiveAndEnabled();
     if (!wanted) {
         if (anchor_) anchor_->Detach();
         return;
@@ -522,7 +526,8 @@ void RagdollHandle::MapPose() {
         }
         if (up < 0 || p.cut) {
             shown_[i] = physical_[i];
-            pose_.Show(static_cast<int>(i), shown_[i], up >= 0 ? shown_[static_cast<size_t>(up)] : BonePose{}, scale_, true);
+            pose_.Show(static_cast<int>(i), shown_[i], up >= 0 ? shown_[static_cast<size_t>(up)] : BonePose{}, scale_,
+                       true);
             continue;
         }
         const BonePose rel = pose_.Relative(static_cast<int>(i));
@@ -582,7 +587,9 @@ float RagdollHandle::musclePower() const {
     return fadeFrom_ + (fadeTo_ - fadeFrom_) * ((t - fadeStart_) / fadeDuration_);
 }
 
-bool RagdollHandle::isFadingMuscles() const { return fading_ && Time::time() < fadeStart_ + fadeDuration_ - kFadeSlack; }
+bool RagdollHandle::isFadingMuscles() const {
+    return fading_ && Time::time() < fadeStart_ + fadeDuration_ - kFadeSlack;
+}
 
 void RagdollHandle::FinishFade() {
     if (!fading_ || Time::time() < fadeStart_ + fadeDuration_ - kFadeSlack) return;
@@ -619,7 +626,8 @@ void RagdollHandle::FadeMusclePower(float target, float duration, float delay, b
 
 void RagdollHandle::SetBlend(float value) {
     if (!Finite(value)) {
-        Log::Error("RagdollHandle::SetBlend on '" + gameObject().name + "': the blend must be a number from 0 to 1; ignored");
+        Log::Error("RagdollHandle::SetBlend on '" + gameObject().name +
+                   "': the blend must be a number from 0 to 1; ignored");
         return;
     }
     blend_ = std::clamp(value, 0.0f, 1.0f);
@@ -644,7 +652,8 @@ BoneHandle* RagdollHandle::anchorBone() const {
 
 void RagdollHandle::DisableAnimatorAfter(float delay) {
     if (!Finite(delay)) {
-        Log::Error("RagdollHandle::DisableAnimatorAfter on '" + gameObject().name + "': the delay is not a number; ignored");
+        Log::Error("RagdollHandle::DisableAnimatorAfter on '" + gameObject().name +
+                   "': the delay is not a number; ignored");
         return;
     }
     Invoke(&RagdollHandle::SwitchAnimatorOff, std::max(0.0f, delay));
@@ -678,9 +687,11 @@ void RagdollHandle::AddImpact(Rigidbody& body, Vec3 impact, float duration, Forc
     pushes_.Add({&body, false, impact, mode, delay, duration});
 }
 
-void RagdollHandle::AddFallImpact(Vec3 direction, float power, float duration, float bodyPushPower, BoneHandle* hitBone) {
+void RagdollHandle::AddFallImpact(Vec3 direction, float power, float duration, float bodyPushPower,
+                                  BoneHandle* hitBone) {
     if (!CheckBuilt("AddFallImpact") || !CheckFinite("AddFallImpact", direction, power, duration) ||
-        !CheckFinite("AddFallImpact", Vec3::zero(), bodyPushPower)) return;
+        !CheckFinite("AddFallImpact", Vec3::zero(), bodyPushPower))
+        return;
     SetFalling();
     const Vec3 impulse = direction.Normalized() * power;
     if (hitBone && hitBone->rigidbody()) AddImpulse(*hitBone->rigidbody(), impulse, duration);
@@ -765,8 +776,8 @@ bool RagdollHandle::Disconnect(BoneHandle& bone) {
     Part& p = *parts_[static_cast<size_t>(index)];
     const std::string who = "RagdollDismemberment on '" + gameObject().name + "': ";
     if (p.parent < 0 || p.cut) {
-        Log::Warning(who + bone.gameObject().name + (p.cut ? " is already cut off" : " is the anchor and hangs on nothing") +
-                     "; nothing cut");
+        Log::Warning(who + bone.gameObject().name +
+                     (p.cut ? " is already cut off" : " is the anchor and hangs on nothing") + "; nothing cut");
         return false;
     }
     p.joint.reset();

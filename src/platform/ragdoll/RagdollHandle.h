@@ -54,9 +54,9 @@ public:
     ~RagdollHandle() override;
 
     // ---- set-up (content fields; read when the component wakes) ----
-    AssetRef<HumanoidRig> rig;   // bones, shapes, masses, joint limits
-    NodeRef skeletonRoot;        // the source skeleton: the bones are found below it by name
-    Ref<Animator> animator;      // the character's animator; found on this object or below if unset
+    AssetRef<HumanoidRig> rig;  // bones, shapes, masses, joint limits
+    NodeRef skeletonRoot;       // the source skeleton: the bones are found below it by name
+    Ref<Animator> animator;     // the character's animator; found on this object or below if unset
     RagdollSettings settings;
 
     // For code that makes characters: sets the three fields and builds. False (with one error
@@ -67,10 +67,10 @@ public:
     // ---- state ----
     RagdollState state() const { return state_; }
     bool isStanding() const { return state_ == RagdollState::Standing; }
-    void SetFalling();            // physics takes the body (the animator keeps running if it is)
-                                  // with the velocities the animation gave the bones
-    void SetFallingAnimating();   // as SetFalling, and keeps the animator on
-    void SetStanding();           // bones jump back onto the animated pose and follow it again
+    void SetFalling();           // physics takes the body (the animator keeps running if it is)
+                                 // with the velocities the animation gave the bones
+    void SetFallingAnimating();  // as SetFalling, and keeps the animator on
+    void SetStanding();          // bones jump back onto the animated pose and follow it again
 
     // ---- muscles ----
     // 1 by default; 0 is limp (only the joints' friction); above 1 is stronger. A muscle's
@@ -218,12 +218,12 @@ private:
     bool jointsLive_ = false;  // some joint may be in the physics world
     bool anyDisconnected_ = false;
     float jointScale_ = 1;
-    bool mapped_ = false;   // the source bones show the physical pose, not the animated one
-    float restClock_ = 0;              // how long the free bones have stayed within restDrift
-    std::vector<Vec3> restFrom_;       // where they were when that began
-    float slowClock_ = 0;              // how long they have all moved slower than restSpeed
-    bool rested_ = false;              // put to sleep, and slow ever since
-    bool dragged_ = false;             // MoveTowards or RotateTowards drove a bone since the last step
+    bool mapped_ = false;         // the source bones show the physical pose, not the animated one
+    float restClock_ = 0;         // how long the free bones have stayed within restDrift
+    std::vector<Vec3> restFrom_;  // where they were when that began
+    float slowClock_ = 0;         // how long they have all moved slower than restSpeed
+    bool rested_ = false;         // put to sleep, and slow ever since
+    bool dragged_ = false;        // MoveTowards or RotateTowards drove a bone since the last step
     float appliedPower_ = -1;
     float appliedStep_ = 0;
     uint64_t appliedPose_ = 0;

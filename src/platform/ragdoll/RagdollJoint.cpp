@@ -27,7 +27,8 @@ btMatrix3x3 LimitBasis(const RigJointLimits& limits) {
     Vec3 x = limits.axis.Normalized();
     if (x == Vec3::zero()) x = Vec3::up();
     Vec3 y = limits.swingAxis - x * Vec3::Dot(limits.swingAxis, x);
-    if (y.SqrMagnitude() < 1e-8f) y = std::fabs(x.y) < 0.9f ? Vec3::Cross(x, Vec3::up()) : Vec3::Cross(x, Vec3::right());
+    if (y.SqrMagnitude() < 1e-8f)
+        y = std::fabs(x.y) < 0.9f ? Vec3::Cross(x, Vec3::up()) : Vec3::Cross(x, Vec3::right());
     y.Normalize();
     const Vec3 z = Vec3::Cross(x, y);
     return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
@@ -57,7 +58,8 @@ RagdollJoint::RagdollJoint(Rigidbody& parent, Rigidbody& child, const RigBone& b
     btRigidBody& a = *parent.bulletBody();
     btRigidBody& b = *child.bulletBody();
     const btMatrix3x3 basis = LimitBasis(bone.limits);
-    const btTransform inParent(btMatrix3x3(ToBt(bone.localRotation)) * basis, ToBt(bone.localPosition * scale - parentCom_));
+    const btTransform inParent(btMatrix3x3(ToBt(bone.localRotation)) * basis,
+                               ToBt(bone.localPosition * scale - parentCom_));
     const btTransform inChild(basis, ToBt(-childCom_));
     int middle = 0;
     const RotateOrder order = OrderFor(bone.limits, middle);
@@ -144,9 +146,11 @@ void RagdollJoint::WatchLimits(float dt, bool all) {
 
 float RagdollJoint::LimitSlip() const {
     float angles[3];
-    Measure(ToQuat(joint_->getRigidBodyA().getOrientation().inverse() * joint_->getRigidBodyB().getOrientation()), angles);
+    Measure(ToQuat(joint_->getRigidBodyA().getOrientation().inverse() * joint_->getRigidBodyB().getOrientation()),
+            angles);
     float slip = 0;
-    for (int axis = 0; axis < 3; ++axis) slip = std::max({slip, open_[axis] - angles[axis], angles[axis] - close_[axis]});
+    for (int axis = 0; axis < 3; ++axis)
+        slip = std::max({slip, open_[axis] - angles[axis], angles[axis] - close_[axis]});
     return slip;
 }
 

@@ -62,15 +62,15 @@ private:
     btDiscreteDynamicsWorld* world_ = nullptr;
     void ApplyLimits();
 
-    int order_ = 0;          // the constraint's Euler order (Bullet's RotateOrder)
-    Quat towardChild_;       // the joint frame in the parent body, inverted
-    Quat childFrame_;        // the joint frame in the child body
+    int order_ = 0;     // the constraint's Euler order (Bullet's RotateOrder)
+    Quat towardChild_;  // the joint frame in the parent body, inverted
+    Quat childFrame_;   // the joint frame in the child body
     Vec3 parentCom_;
     Vec3 childCom_;
     float load_ = 0;
     float low_[3] = {}, high_[3] = {};    // the rig's limits, rad
     float open_[3] = {}, close_[3] = {};  // the limits in use (wider while relaxed)
-    bool skipped_[3] = {};                 // limits left out of the coming solve
+    bool skipped_[3] = {};                // limits left out of the coming solve
     int middle_ = 0;
     bool relaxed_ = false;
 };

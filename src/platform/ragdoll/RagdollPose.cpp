@@ -71,12 +71,14 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
     out.resize(bones_.size());
     for (size_t i = 0; i < bones_.size(); ++i) {
         const int p = bones_[i].parent;
-        const BonePose frame = ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale);
+        const BonePose frame =
+            ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale);
         out[i] = Compose(frame, locals_[i], scale);
     }
 }
 
-void RagdollPose::Show(int i, const BonePose& world, const BonePose& parentShown, float scale, bool withPosition) const {
+void RagdollPose::Show(int i, const BonePose& world, const BonePose& parentShown, float scale,
+                       bool withPosition) const {
     SceneNode* n = node(i);
     if (!n) return;
     const BonePose frame = ParentFrame(i, parentShown, scale);

@@ -10,7 +10,7 @@ struct RagdollSettings {
     // About 33 would hold a straight limb out level against gravity; the default keeps a falling
     // body's shape loosely without standing it up.
     float muscleStrength = 12.0f;
-    float muscleSpeed = 8.0f;    // rad/s: the fastest a muscle turns its bone toward the pose
+    float muscleSpeed = 8.0f;  // rad/s: the fastest a muscle turns its bone toward the pose
     // The torque (again per unit of load, rad/s²) with which every joint resists turning where
     // the muscle is weaker: what keeps a limp body from flailing and lets it settle.
     float jointFriction = 2.0f;
@@ -26,9 +26,9 @@ struct RagdollSettings {
     // Leave out of each step's solve the joint limits no bone can reach in it (false keeps them
     // all in, as a plain Bullet world would).
     bool trimLimits = true;
-    float boneDrag = 0.0f;          // Rigidbody drag of every bone
-    float boneAngularDrag = 0.5f;   // Rigidbody angular drag of every bone
-    bool selfCollision = false;     // false: the bones of one ragdoll never touch each other
+    float boneDrag = 0.0f;         // Rigidbody drag of every bone
+    float boneAngularDrag = 0.5f;  // Rigidbody angular drag of every bone
+    bool selfCollision = false;    // false: the bones of one ragdoll never touch each other
     // Resistance to rolling and spinning on what a bone lies on, metres of lever (Bullet's rolling
     // friction): without it a round head or limb rolls on for seconds.
     float rollingFriction = 0.05f;

@@ -14,12 +14,12 @@ namespace engine {
 class LineRenderer : public Renderer {
 public:
     bool useWorldSpace = true;
-    bool loop = false;  // joins the last point back to the first
+    bool loop = false;                         // joins the last point back to the first
     float startWidth = 1.0f, endWidth = 1.0f;  // world units
     Color startColor = Color::white(), endColor = Color::white();
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
-    void SetPositionCount(int count);  // new points start at (0, 0, 0); a negative count is refused
+    void SetPositionCount(int count);   // new points start at (0, 0, 0); a negative count is refused
     Vec3 GetPosition(int index) const;  // (0, 0, 0) for an index out of range
     // An index out of range changes nothing; the first such call logs one warning.
     void SetPosition(int index, Vec3 position);
@@ -27,7 +27,7 @@ public:
     const std::vector<Vec3>& positions() const { return positions_; }
 
     std::vector<Vec3> WorldPositions() const;  // what a drawer needs, whatever the space
-    float WidthAt(float t) const;  // t in [0, 1] along the line
+    float WidthAt(float t) const;              // t in [0, 1] along the line
     Color ColorAt(float t) const;
 
 private:

@@ -117,7 +117,8 @@ int Mesh::AddBlendShape(std::string shapeName, std::vector<Vec3> deltaVertices, 
         Refuse("a blend shape named '" + shapeName + "' already exists");
         return -1;
     }
-    if (deltaVertices.size() != vertices_.size() || (!deltaNormals.empty() && deltaNormals.size() != vertices_.size())) {
+    if (deltaVertices.size() != vertices_.size() ||
+        (!deltaNormals.empty() && deltaNormals.size() != vertices_.size())) {
         Refuse("blend shape '" + shapeName + "' has " + std::to_string(deltaVertices.size()) + " offsets for " +
                std::to_string(vertexCount()) + " vertices");
         return -1;

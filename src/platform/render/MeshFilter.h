@@ -11,7 +11,10 @@ namespace engine {
 class MeshFilter : public Component {
 public:
     std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); ownInstance_ = false; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+        mesh_ = std::move(mesh);
+        ownInstance_ = false;
+    }
     // This filter's own copy: the first call copies the shared mesh (named "<name> Instance")
     // and keeps it; later calls return the same one. Null when no mesh is set.
     std::shared_ptr<Mesh> mesh();

@@ -6,8 +6,8 @@ namespace engine {
 
 // One live particle of a ParticleSystem, drawn as a camera-facing quad.
 struct Particle {
-    Vec3 position;  // world, or local to the system's node when it simulates in local space
-    Vec3 velocity;  // metres per second, same space
+    Vec3 position;       // world, or local to the system's node when it simulates in local space
+    Vec3 velocity;       // metres per second, same space
     float age = 0;       // seconds since emission
     float lifetime = 1;  // seconds it lives in all
     float size = 1;      // world units across

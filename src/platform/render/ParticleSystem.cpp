@@ -15,7 +15,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 }
 
-template <class F> void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
+template <class F>
+void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
     if (!withChildren) {
         f(*this);
         return;

@@ -21,19 +21,19 @@ namespace engine {
 class ParticleSystem : public Component {
 public:
     // Settings (content).
-    float duration = 5.0f;        // seconds of one emission cycle
+    float duration = 5.0f;  // seconds of one emission cycle
     bool loop = true;
-    bool playOnAwake = true;      // starts playing when the object becomes active
-    float startLifetime = 5.0f;   // seconds each particle lives
-    float startSpeed = 5.0f;      // metres per second
+    bool playOnAwake = true;     // starts playing when the object becomes active
+    float startLifetime = 5.0f;  // seconds each particle lives
+    float startSpeed = 5.0f;     // metres per second
     float startSize = 1.0f;
     Color startColor = Color::white();
     float gravityModifier = 0.0f;  // multiple of 9.81 m/s² downward
     float rateOverTime = 10.0f;    // particles per second while emitting
     int burstCount = 0;            // particles emitted at once when a cycle starts
     int maxParticles = 1000;
-    float shapeAngle = 25.0f;      // half-angle of the emission cone, degrees; 180 emits all round
-    bool worldSpace = true;        // false: particles move with the node
+    float shapeAngle = 25.0f;  // half-angle of the emission cone, degrees; 180 emits all round
+    bool worldSpace = true;    // false: particles move with the node
     uint32_t randomSeed = 1;
     std::shared_ptr<Material> material;  // what the billboards show
 
@@ -43,7 +43,7 @@ public:
     // Stops emitting; live particles finish their lives unless clear is set.
     void Stop(bool withChildren = true, bool clear = false);
     void Clear(bool withChildren = true);  // removes every live particle
-    void Emit(int count);  // now, playing or not, up to maxParticles
+    void Emit(int count);                  // now, playing or not, up to maxParticles
 
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }
@@ -59,7 +59,8 @@ public:
     void LateUpdate() override;
 
 private:
-    template <class F> void ForEachSystem(bool withChildren, F&& f);
+    template <class F>
+    void ForEachSystem(bool withChildren, F&& f);
     void PlaySelf();
     void EmitOne();
     float NextRandom();  // [0, 1)

@@ -31,9 +31,7 @@ std::shared_ptr<Material> Renderer::InstanceOf(Slot& slot) {
     return slot.material;
 }
 
-std::shared_ptr<Material> Renderer::material() {
-    return slots_.empty() ? nullptr : InstanceOf(slots_.front());
-}
+std::shared_ptr<Material> Renderer::material() { return slots_.empty() ? nullptr : InstanceOf(slots_.front()); }
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
     std::vector<std::shared_ptr<Material>> out;

@@ -48,10 +48,20 @@ bool Apply(const json& fields, AdFaultProfile& p, std::string& problem) {
         problem = "is not an object";
         return false;
     }
-    static const char* const known[] = {"networkReachable", "initReports", "initSeconds", "loadSeconds", "fills",
-                                        "showFails", "adSeconds", "viewerClosesAfter", "viewerClosesEarly",
-                                        "revenueUsd", "appOpenMicros", "solarEngineInitCode",
-                                        "firebaseDependencies", "flaky"};
+    static const char* const known[] = {"networkReachable",
+                                        "initReports",
+                                        "initSeconds",
+                                        "loadSeconds",
+                                        "fills",
+                                        "showFails",
+                                        "adSeconds",
+                                        "viewerClosesAfter",
+                                        "viewerClosesEarly",
+                                        "revenueUsd",
+                                        "appOpenMicros",
+                                        "solarEngineInitCode",
+                                        "firebaseDependencies",
+                                        "flaky"};
     for (const auto& [key, value] : fields.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
@@ -66,9 +76,11 @@ bool Apply(const json& fields, AdFaultProfile& p, std::string& problem) {
            Take(fields, "showFails", p.showFails, problem) && Take(fields, "adSeconds", p.adSeconds, problem) &&
            Take(fields, "viewerClosesAfter", p.viewerClosesAfter, problem) &&
            Take(fields, "viewerClosesEarly", p.viewerClosesEarly, problem) &&
-           Take(fields, "revenueUsd", p.revenueUsd, problem) && Take(fields, "appOpenMicros", p.appOpenMicros, problem) &&
+           Take(fields, "revenueUsd", p.revenueUsd, problem) &&
+           Take(fields, "appOpenMicros", p.appOpenMicros, problem) &&
            Take(fields, "solarEngineInitCode", p.solarEngineInitCode, problem) &&
-           Take(fields, "firebaseDependencies", p.firebaseDependencies, problem) && Take(fields, "flaky", p.flaky, problem);
+           Take(fields, "firebaseDependencies", p.firebaseDependencies, problem) &&
+           Take(fields, "flaky", p.flaky, problem);
 }
 
 }  // namespace

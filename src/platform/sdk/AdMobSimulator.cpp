@@ -59,7 +59,8 @@ public:
                 });
             }
         };
-        if (Engine* engine = Engine::TryCurrent()) owner_.view_ = AdView::Open(engine->world(), script, nullptr, closed);
+        if (Engine* engine = Engine::TryCurrent())
+            owner_.view_ = AdView::Open(engine->world(), script, nullptr, closed);
         else owner_.Later(script.seconds + script.viewerClosesAfter, closed);
     }
     void Destroy() override {

@@ -54,8 +54,8 @@ void AdView::Build() {
                       Color{0.85f, 0.85f, 0.9f, 1});
     countDown_ = UiBuilder::TextIn(root, "CountDown", UiBuilder::At({0.5f, 0.45f}, {400, 220}), "", 180,
                                    Color{1, 0.82f, 0.25f, 1});
-    rewardLine_ = UiBuilder::TextIn(root, "RewardEarned", UiBuilder::At({0.5f, 0.30f}, {680, 110}), "Reward earned",
-                                    72, Color{0.45f, 1, 0.45f, 1});
+    rewardLine_ = UiBuilder::TextIn(root, "RewardEarned", UiBuilder::At({0.5f, 0.30f}, {680, 110}), "Reward earned", 72,
+                                    Color{0.45f, 1, 0.45f, 1});
     rewardLine_->gameObject().SetActive(false);
     closeButton_ = UiBuilder::ButtonIn(root, "CloseButton", UiBuilder::At({1, 1}, {120, 120}, {-80, -80}),
                                        Color::white(), "\xC3\x97", 88, Color{0.1f, 0.1f, 0.1f, 1});

@@ -22,10 +22,10 @@ public:
 
     struct Script {
         Kind kind = Kind::Interstitial;
-        float seconds = 5;             // the count-down
-        float viewerClosesAfter = 1;   // after the count-down, the viewer's own close
-        bool viewerClosesEarly = false;// a rewarded ad is left half-way
-        std::string network;           // who served it, as shown
+        float seconds = 5;               // the count-down
+        float viewerClosesAfter = 1;     // after the count-down, the viewer's own close
+        bool viewerClosesEarly = false;  // a rewarded ad is left half-way
+        std::string network;             // who served it, as shown
     };
 
     // The panel, on its own persistent canvas. `onReward` runs at the reward moment of a rewarded

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-BannerView* BannerView::Open(World& world, const std::string& network, Color background, std::function<void()> onClick) {
+BannerView* BannerView::Open(World& world, const std::string& network, Color background,
+                             std::function<void()> onClick) {
     Canvas* canvas = UiBuilder::RootCanvas(world, "BannerView", kSortingOrder, true);
     BannerView* view = canvas->gameObject().AddComponent<BannerView>();
     RectLayout strip{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kHeight}};

@@ -16,8 +16,8 @@ struct ConsentFlowSettings {
     static constexpr const char* kStoreFileName = "max_consent.json";
 
     MaxConsentFlowUserGeography region = MaxConsentFlowUserGeography::Other;
-    std::optional<bool> answer;           // accept (true) or decline, without the dialog
-    std::filesystem::path storeFile;      // empty: the choice lives only as long as the SDK
+    std::optional<bool> answer;       // accept (true) or decline, without the dialog
+    std::filesystem::path storeFile;  // empty: the choice lives only as long as the SDK
 
     static std::optional<MaxConsentFlowUserGeography> ParseRegion(const std::string& name);
     // The settings file's region; a missing or bad file says so in `error` and gives Other.

@@ -12,8 +12,14 @@
 namespace engine {
 
 enum class FirebaseDependencyStatus {
-    Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailablePermission,
-    UnavailableUpdating, UnavailableUpdaterequired, UnavailableOther,
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdating,
+    UnavailableUpdaterequired,
+    UnavailableOther,
 };
 enum class FirebaseConsentType { AnalyticsStorage, AdStorage, AdUserData, AdPersonalization };
 enum class FirebaseConsentStatus { Granted, Denied };
@@ -46,8 +52,10 @@ namespace engine {
 struct FirebaseParameter {
     using Value = std::variant<std::string, int64_t, double>;
 
-    FirebaseParameter(std::string parameterName, std::string text) : name(std::move(parameterName)), value(std::move(text)) {}
-    FirebaseParameter(std::string parameterName, const char* text) : name(std::move(parameterName)), value(std::string(text)) {}
+    FirebaseParameter(std::string parameterName, std::string text)
+        : name(std::move(parameterName)), value(std::move(text)) {}
+    FirebaseParameter(std::string parameterName, const char* text)
+        : name(std::move(parameterName)), value(std::string(text)) {}
     FirebaseParameter(std::string parameterName, int64_t number) : name(std::move(parameterName)), value(number) {}
     FirebaseParameter(std::string parameterName, int number) : name(std::move(parameterName)), value(int64_t{number}) {}
     FirebaseParameter(std::string parameterName, double number) : name(std::move(parameterName)), value(number) {}
@@ -76,7 +84,9 @@ public:
     virtual void DisposeApp() = 0;  // at quit
 
     void LogEvent(std::string_view name) { SendEvent(name, {}); }
-    void LogEvent(std::string_view name, const std::vector<FirebaseParameter>& parameters) { SendEvent(name, parameters); }
+    void LogEvent(std::string_view name, const std::vector<FirebaseParameter>& parameters) {
+        SendEvent(name, parameters);
+    }
     void LogEvent(std::string_view name, FirebaseParameter parameter) { SendEvent(name, {std::move(parameter)}); }
 
 protected:

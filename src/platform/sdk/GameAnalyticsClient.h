@@ -9,9 +9,24 @@
 namespace engine {
 
 enum class GAProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
-enum class GAAdAction { Undefined = 0, Clicked = 1, Show = 2, FailedShow = 3, RewardReceived = 4, Request = 5, Loaded = 6 };
+enum class GAAdAction {
+    Undefined = 0,
+    Clicked = 1,
+    Show = 2,
+    FailedShow = 3,
+    RewardReceived = 4,
+    Request = 5,
+    Loaded = 6
+};
 enum class GAAdType {
-    Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4, OfferWall = 5, Banner = 6, AppOpen = 7,
+    Undefined = 0,
+    Video = 1,
+    RewardedVideo = 2,
+    Playable = 3,
+    Interstitial = 4,
+    OfferWall = 5,
+    Banner = 6,
+    AppOpen = 7,
 };
 
 }  // namespace engine
@@ -41,7 +56,7 @@ public:
     // The settings' platform list, one entry per build platform ("Android", "iOS", ...).
     virtual int PlatformCount() const = 0;
     virtual std::string PlatformName(int index) const = 0;
-    virtual void SetGameKey(int index, std::string key) = 0;    // an index out of range logs an error
+    virtual void SetGameKey(int index, std::string key) = 0;  // an index out of range logs an error
     virtual void SetSecretKey(int index, std::string key) = 0;
 
     // Starts the client with the keys of the running platform; a second call is ignored with a warning.
@@ -54,8 +69,8 @@ public:
                              std::string_view progression02 = {}, std::string_view progression03 = {}) {
         SendProgression(status, progression01, progression02, progression03, std::nullopt);
     }
-    void NewProgressionEvent(GAProgressionStatus status, std::string_view progression01,
-                             std::string_view progression02, std::string_view progression03, int score) {
+    void NewProgressionEvent(GAProgressionStatus status, std::string_view progression01, std::string_view progression02,
+                             std::string_view progression03, int score) {
         SendProgression(status, progression01, progression02, progression03, score);
     }
     void NewAdEvent(GAAdAction action, GAAdType adType, std::string_view network, std::string_view placement) {

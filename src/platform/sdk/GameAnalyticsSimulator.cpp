@@ -17,8 +17,9 @@ constexpr size_t kGameKeyLength = 32;
 constexpr size_t kSecretKeyLength = 40;
 
 bool LowerHex(const std::string& text, size_t length) {
-    return text.size() == length &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 // What is wrong with a key, without a word of the key itself; empty when it has the right form.
@@ -114,7 +115,8 @@ void GameAnalyticsSimulator::Arrive(std::map<std::string, std::string, std::less
     ready_ = true;
     // values_ is sorted already, and a sorted JSON object takes each key without a search
     // through the ones before it.
-    Record("remote_config", "ready", nlohmann::json(values_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Record("remote_config", "ready",
+           nlohmann::json(values_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     remoteConfigsUpdated_.Raise();
 }
 
@@ -147,10 +149,8 @@ void GameAnalyticsSimulator::SendProgression(GAProgressionStatus status, std::st
 
 void GameAnalyticsSimulator::SendAd(GAAdAction action, GAAdType adType, std::string_view network,
                                     std::string_view placement) {
-    Json parameters = {{"action", EnumName(action)},
-                       {"adType", EnumName(adType)},
-                       {"network", network},
-                       {"placement", placement}};
+    Json parameters = {
+        {"action", EnumName(action)}, {"adType", EnumName(adType)}, {"network", network}, {"placement", placement}};
     Record("ad", EnumName(action) + ":" + EnumName(adType), Dump(parameters));
 }
 

@@ -28,8 +28,8 @@ int MainThreadDispatcher::Pump() {
     {
         std::lock_guard lock(mutex_);
         // items_ is in posting order and the partition keeps it.
-        auto firstLater = std::stable_partition(items_.begin(), items_.end(),
-                                                [now](const Item& item) { return item.due <= now; });
+        auto firstLater =
+            std::stable_partition(items_.begin(), items_.end(), [now](const Item& item) { return item.due <= now; });
         due.assign(std::make_move_iterator(items_.begin()), std::make_move_iterator(firstLater));
         items_.erase(items_.begin(), firstLater);
     }

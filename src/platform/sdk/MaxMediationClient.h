@@ -79,7 +79,7 @@ public:
     virtual void HideBanner(std::string_view adUnitId) = 0;
 
     Event<const MaxSdkConfiguration*> OnSdkInitializedEvent;  // none without a configuration
-    Event<bool> OnApplicationStateChangedEvent;  // true: sent to the background
+    Event<bool> OnApplicationStateChangedEvent;               // true: sent to the background
 
     AdEvent OnInterstitialLoadedEvent;
     ErrorEvent OnInterstitialLoadFailedEvent;

@@ -117,7 +117,8 @@ void MaxMediationSimulator::ShowCmpForExistingUser(std::function<void(std::optio
     Record("consent", "flow_for_existing_user");
     AskConsent(true, [this, onCompleted = std::move(onCompleted)](bool shown) {
         std::optional<MaxErrorInfo> error;
-        if (!shown && consent_.region == MaxConsentFlowUserGeography::Gdpr) error = MaxErrorInfo{-1, "the consent flow could not be shown"};
+        if (!shown && consent_.region == MaxConsentFlowUserGeography::Gdpr)
+            error = MaxErrorInfo{-1, "the consent flow could not be shown"};
         Soon([onCompleted, error] {
             if (onCompleted) onCompleted(error);
         });
@@ -135,7 +136,8 @@ void MaxMediationSimulator::SetDoNotSell(bool doNotSell) {
 }
 
 MaxAdInfo MaxMediationSimulator::InfoFor(Format format, std::string_view unit) const {
-    return {kNetworkName, std::string(unit), format == Format::Interstitial ? "INTER" : "REWARDED", profile_.revenueUsd};
+    return {kNetworkName, std::string(unit), format == Format::Interstitial ? "INTER" : "REWARDED",
+            profile_.revenueUsd};
 }
 
 bool MaxMediationSimulator::IsInterstitialReady(std::string_view adUnitId) const {
@@ -149,7 +151,9 @@ bool MaxMediationSimulator::IsRewardedAdReady(std::string_view adUnitId) const {
 void MaxMediationSimulator::Load(Format format, std::string_view unitId) {
     const char* kind = KindOf(format);
     std::string unit(unitId);
-    const char* refusal = !initialized_ ? "the SDK has not started" : unit.empty() ? "no ad unit id was given" : nullptr;
+    const char* refusal = !initialized_  ? "the SDK has not started"
+                          : unit.empty() ? "no ad unit id was given"
+                                         : nullptr;
     if (refusal) {
         Record(kind, "refused", Dump({{"reason", refusal}}));
         // Retried loads are refused again and again for the same reason: said once.
@@ -260,7 +264,8 @@ void MaxMediationSimulator::Open(Format format, const std::string& unit, bool cl
 
 void MaxMediationSimulator::CreateBanner(std::string_view adUnitId, MaxBannerPosition position) {
     std::string unit(adUnitId);
-    Record("banner", "create", Dump({{"unitSet", !unit.empty()}, {"bottom", position == MaxBannerPosition::BottomCenter}}));
+    Record("banner", "create",
+           Dump({{"unitSet", !unit.empty()}, {"bottom", position == MaxBannerPosition::BottomCenter}}));
     Banner& banner = banners_[unit];
     banner.loading = true;
     const bool fills = initialized_ && !unit.empty() && profile_.fills && profile_.networkReachable &&

@@ -88,7 +88,9 @@ private:
     void Show(Format format, std::string_view unit);
     void Open(Format format, const std::string& unit, bool closesEarly);
     void LoadOutcome(Format format, const std::string& unit, bool fills);
-    std::set<std::string, std::less<>>& ReadySet(Format format) { return format == Format::Interstitial ? readyInterstitials_ : readyRewarded_; }
+    std::set<std::string, std::less<>>& ReadySet(Format format) {
+        return format == Format::Interstitial ? readyInterstitials_ : readyRewarded_;
+    }
     void Later(double seconds, std::function<void()> work);
     void Soon(std::function<void()> work) { Later(0, std::move(work)); }
     void Record(std::string_view kind, std::string_view name, const std::string& parametersJson = "{}");

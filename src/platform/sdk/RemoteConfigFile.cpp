@@ -43,8 +43,9 @@ void ReadFields(const json& root, RemoteConfigFile& out, std::vector<std::string
     for (const auto& [key, value] : root.items()) {
         if (key == "readyAfterSeconds") {
             if (value.is_number() && value.get<double>() >= 0) out.readyAfterSeconds = value.get<double>();
-            else problems.push_back("\"readyAfterSeconds\" is not a number >= 0 (using " +
-                                    json(RemoteConfigFile::kDefaultReadySeconds).dump() + ")");
+            else
+                problems.push_back("\"readyAfterSeconds\" is not a number >= 0 (using " +
+                                   json(RemoteConfigFile::kDefaultReadySeconds).dump() + ")");
         } else if (key == "neverReady") {
             if (value.is_boolean()) out.neverReady = value.get<bool>();
             else problems.push_back("\"neverReady\" is not true or false (using false)");

@@ -87,8 +87,8 @@ void SdkSystem::UseAdProfile(const AdFaultProfile& profile, uint32_t seed) {
                                     .value_or(FirebaseDependencyStatus::UnavailableOther);
     UseFirebaseSimulator(firebase);
     NetworkStatus::Of(engine_).SetInternetReachability(profile.networkReachable
-                                                          ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                          : NetworkReachability::NotReachable);
+                                                           ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                           : NetworkReachability::NotReachable);
 }
 
 void SdkSystem::SetApplicationPaused(bool paused) {

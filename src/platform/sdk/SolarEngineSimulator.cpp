@@ -24,8 +24,9 @@ void SolarEngineSimulator::PreInitSeSDK(std::string_view appKey) {
 }
 
 void SolarEngineSimulator::Initialize(std::string_view appKey, const SolarEngineConfig& config, InitCallback callback) {
-    Record("init", "requested",
-           Dump({{"appKeySet", !appKey.empty()}, {"isGDPRArea", config.isGDPRArea}, {"logEnabled", config.logEnabled}}));
+    Record(
+        "init", "requested",
+        Dump({{"appKeySet", !appKey.empty()}, {"isGDPRArea", config.isGDPRArea}, {"logEnabled", config.logEnabled}}));
     if (!profile_.initReports) return;
     const int code = appKey.empty() ? 101 : profile_.networkReachable ? profile_.solarEngineInitCode : 102;
     std::weak_ptr<bool> alive = alive_;
@@ -36,7 +37,9 @@ void SolarEngineSimulator::Initialize(std::string_view appKey, const SolarEngine
     });
 }
 
-void SolarEngineSimulator::SetGDPRArea(bool isGDPRArea) { Record("config", "gdpr_area", Dump({{"value", isGDPRArea}})); }
+void SolarEngineSimulator::SetGDPRArea(bool isGDPRArea) {
+    Record("config", "gdpr_area", Dump({{"value", isGDPRArea}}));
+}
 
 void SolarEngineSimulator::TrackAdImpression(const SEAdImpressionAttributes& a) {
     ++impressions_;

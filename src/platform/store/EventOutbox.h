@@ -10,11 +10,11 @@ namespace engine {
 
 // One message an SDK simulator sent, as a person inspecting the traffic reads it.
 struct OutboxRecord {
-    int64_t id = 0;          // order of arrival, from 1; given by the outbox
-    std::string time;        // wall clock, UTC, "2025-01-31T14:05:09.250Z"; stamped at Append when empty
-    std::string client;      // "GameAnalytics", "Firebase", ...
-    std::string kind;        // the client's kind of message: "design", "progression", "event", ...
-    std::string name;        // the event id or name
+    int64_t id = 0;                 // order of arrival, from 1; given by the outbox
+    std::string time;               // wall clock, UTC, "2025-01-31T14:05:09.250Z"; stamped at Append when empty
+    std::string client;             // "GameAnalytics", "Firebase", ...
+    std::string kind;               // the client's kind of message: "design", "progression", "event", ...
+    std::string name;               // the event id or name
     std::string parameters = "{}";  // a JSON value, usually an object
 };
 

@@ -17,8 +17,8 @@ public:
     virtual std::optional<float> GetFloat(std::string_view key) const = 0;
     virtual std::optional<std::string> GetString(std::string_view key) const = 0;
 
-    int32_t GetInt(std::string_view key, int32_t def) const;           // def when absent or not an int
-    float GetFloat(std::string_view key, float def) const;             // def when absent or not a float
+    int32_t GetInt(std::string_view key, int32_t def) const;             // def when absent or not an int
+    float GetFloat(std::string_view key, float def) const;               // def when absent or not a float
     std::string GetString(std::string_view key, std::string def) const;  // def when absent or not a string
 
     virtual void SetInt(std::string_view key, int32_t value) = 0;

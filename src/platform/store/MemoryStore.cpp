@@ -16,16 +16,12 @@ std::optional<T> MemoryStore::Read(std::string_view key) const {
 
 std::optional<int32_t> MemoryStore::GetInt(std::string_view key) const { return Read<int32_t>(key); }
 std::optional<float> MemoryStore::GetFloat(std::string_view key) const { return Read<float>(key); }
-std::optional<std::string> MemoryStore::GetString(std::string_view key) const {
-    return Read<std::string>(key);
-}
+std::optional<std::string> MemoryStore::GetString(std::string_view key) const { return Read<std::string>(key); }
 
 void MemoryStore::Write(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end())
-        values_.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
 }
 
 void MemoryStore::SetInt(std::string_view key, int32_t value) { Write(key, value); }
@@ -40,9 +36,7 @@ void MemoryStore::SetFloat(std::string_view key, float value) {
     Write(key, value);
 }
 
-void MemoryStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, std::string(value));
-}
+void MemoryStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
 bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 

@@ -9,9 +9,9 @@ namespace engine {
 // Not thread-safe: the game touches it from the main thread only.
 class PlayerStore {
 public:
-    static KeyValueStore& Get();                          // a MemoryStore until Set is called
+    static KeyValueStore& Get();                            // a MemoryStore until Set is called
     static void Set(std::unique_ptr<KeyValueStore> store);  // takes ownership; null means Reset
-    static void Reset();                                  // back to a fresh, empty MemoryStore
+    static void Reset();                                    // back to a fresh, empty MemoryStore
 };
 
 }  // namespace engine

@@ -93,8 +93,7 @@ void SqliteOutbox::Write(OutboxRecord& record) {
     Sql::BindText(insert_, 6, record.parameters);
     if (sqlite3_step(insert_) != SQLITE_DONE) {
         if (!reportedFailure_)
-            Log::Error("outbox: " + file_.string() + ": could not save a record: " +
-                       Sql::OneLine(Sql::ErrorText(db_)) +
+            Log::Error("outbox: " + file_.string() + ": could not save a record: " + Sql::OneLine(Sql::ErrorText(db_)) +
                        "; records are kept in memory until the game quits (further failures are not logged)");
         reportedFailure_ = true;
         unsaved_.push_back(record);
@@ -106,8 +105,8 @@ void SqliteOutbox::Write(OutboxRecord& record) {
 std::vector<OutboxRecord> SqliteOutbox::ReadAll() const {
     std::vector<OutboxRecord> records;
     sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT id, time, client, kind, name, parameters FROM outbox ORDER BY id", -1,
-                           &rows, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT id, time, client, kind, name, parameters FROM outbox ORDER BY id", -1, &rows,
+                           nullptr) == SQLITE_OK) {
         while (sqlite3_step(rows) == SQLITE_ROW)
             records.push_back({sqlite3_column_int64(rows, 0), Sql::ColumnText(rows, 1), Sql::ColumnText(rows, 2),
                                Sql::ColumnText(rows, 3), Sql::ColumnText(rows, 4), Sql::ColumnText(rows, 5)});

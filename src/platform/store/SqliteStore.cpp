@@ -144,9 +144,7 @@ std::string SqliteStore::ReadRows(sqlite3* db, const std::filesystem::path& file
 
 std::optional<int32_t> SqliteStore::GetInt(std::string_view key) const { return mirror_.GetInt(key); }
 std::optional<float> SqliteStore::GetFloat(std::string_view key) const { return mirror_.GetFloat(key); }
-std::optional<std::string> SqliteStore::GetString(std::string_view key) const {
-    return mirror_.GetString(key);
-}
+std::optional<std::string> SqliteStore::GetString(std::string_view key) const { return mirror_.GetString(key); }
 bool SqliteStore::HasKey(std::string_view key) const { return mirror_.HasKey(key); }
 
 sqlite3_stmt* SqliteStore::BeginUpsert(std::string_view key, const char* type) {

@@ -18,15 +18,13 @@ std::string SqliteSupport::OneLine(std::string text) {
 }
 
 void SqliteSupport::BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                      SQLITE_STATIC);
+    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 std::string SqliteSupport::ColumnText(sqlite3_stmt* row, int column) {
     const unsigned char* text = sqlite3_column_text(row, column);
     if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<size_t>(sqlite3_column_bytes(row, column)));
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(row, column)));
 }
 
 std::optional<std::string> SqliteSupport::QueryText(sqlite3* db, const char* sql, std::string& error) {
@@ -66,8 +64,7 @@ std::vector<std::string> SqliteSupport::Columns(sqlite3* db, const std::string& 
 
 std::string SqliteSupport::CheckIntegrity(sqlite3* db, std::string& tables) {
     std::string error;
-    std::optional<std::string> count =
-        QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'", error);
+    std::optional<std::string> count = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'", error);
     if (!count) return error;
     tables = *count;
     std::optional<std::string> integrity = QueryText(db, "PRAGMA integrity_check(1)", error);

@@ -51,8 +51,7 @@ std::unique_ptr<KeyValueStore> ReadOnly(const fs::path& file, const std::string&
 }  // namespace
 
 std::unique_ptr<KeyValueStore> StoreOpener::Open(const fs::path& dataDir) {
-    if (dataDir.empty())
-        return MemoryWithError("no data directory (neither XDG_DATA_HOME nor HOME gives one)");
+    if (dataDir.empty()) return MemoryWithError("no data directory (neither XDG_DATA_HOME nor HOME gives one)");
     fs::path file = dataDir / kFileName;
     if (std::string error = StoreFiles::PrepareDirectory(dataDir); !error.empty()) return ReadOnly(file, error);
     SqliteStore::OpenResult opened = SqliteStore::Open(file);

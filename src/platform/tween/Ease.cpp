@@ -8,9 +8,9 @@ namespace engine {
 namespace {
 
 constexpr float kPi = Mathf::kPi;
-constexpr float kBack = 1.70158f;          // the classic 10% overshoot
+constexpr float kBack = 1.70158f;  // the classic 10% overshoot
 constexpr float kBackInOut = kBack * 1.525f;
-constexpr float kElastic = 2 * kPi / 3;    // a period of 0.3
+constexpr float kElastic = 2 * kPi / 3;  // a period of 0.3
 constexpr float kElasticInOut = 2 * kPi / 4.5f;
 
 float Pow(float base, float exponent) { return std::pow(base, exponent); }
@@ -18,8 +18,14 @@ float Pow(float base, float exponent) { return std::pow(base, exponent); }
 float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -55,7 +61,8 @@ float Interior(Ease ease, float t) {
         case Ease::InElastic: return -Pow(2, 10 * t - 10) * std::sin((10 * t - 10.75f) * kElastic);
         case Ease::OutElastic: return Pow(2, -10 * t) * std::sin((10 * t - 0.75f) * kElastic) + 1;
         case Ease::InOutElastic:
-            return InOut(t, [](float x) { return -Pow(2, 10 * x - 10) * std::sin((10 * x - 11.125f) * kElasticInOut); });
+            return InOut(t,
+                         [](float x) { return -Pow(2, 10 * x - 10) * std::sin((10 * x - 11.125f) * kElasticInOut); });
         case Ease::InBounce: return 1 - OutBounce(1 - t);
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce: return InOut(t, [](float x) { return 1 - OutBounce(1 - x); });

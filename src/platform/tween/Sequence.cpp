@@ -36,7 +36,8 @@ std::shared_ptr<TweenCore> Sequence::Addable(const Tween& tween, const char* ope
 
 bool Sequence::ValidTime(float seconds, const char* operation) const {
     if (seconds >= 0) return true;
-    Log::Error(std::string("Sequence: ") + operation + "(" + std::to_string(seconds) + ") refused, times are not negative");
+    Log::Error(std::string("Sequence: ") + operation + "(" + std::to_string(seconds) +
+               ") refused, times are not negative");
     return false;
 }
 

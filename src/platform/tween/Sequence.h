@@ -30,17 +30,50 @@ public:
     Sequence& InsertCallback(float atTime, std::function<void()> call);
 
     // The Tween settings, returning the sequence so building can go on after them.
-    Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetLoops(int count, LoopType type = LoopType::Restart) { Tween::SetLoops(count, type); return *this; }
-    Sequence& SetUpdate(bool realTime) { Tween::SetUpdate(realTime); return *this; }
-    Sequence& SetTarget(Object* target) { Tween::SetTarget(target); return *this; }
-    Sequence& SetAutoKill(bool autoKill = true) { Tween::SetAutoKill(autoKill); return *this; }
-    Sequence& OnStart(std::function<void()> call) { Tween::OnStart(std::move(call)); return *this; }
-    Sequence& OnUpdate(std::function<void()> call) { Tween::OnUpdate(std::move(call)); return *this; }
-    Sequence& OnStepComplete(std::function<void()> call) { Tween::OnStepComplete(std::move(call)); return *this; }
-    Sequence& OnComplete(std::function<void()> call) { Tween::OnComplete(std::move(call)); return *this; }
-    Sequence& OnKill(std::function<void()> call) { Tween::OnKill(std::move(call)); return *this; }
+    Sequence& SetEase(Ease ease) {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetLoops(int count, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(count, type);
+        return *this;
+    }
+    Sequence& SetUpdate(bool realTime) {
+        Tween::SetUpdate(realTime);
+        return *this;
+    }
+    Sequence& SetTarget(Object* target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& SetAutoKill(bool autoKill = true) {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> call) {
+        Tween::OnStart(std::move(call));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> call) {
+        Tween::OnUpdate(std::move(call));
+        return *this;
+    }
+    Sequence& OnStepComplete(std::function<void()> call) {
+        Tween::OnStepComplete(std::move(call));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> call) {
+        Tween::OnComplete(std::move(call));
+        return *this;
+    }
+    Sequence& OnKill(std::function<void()> call) {
+        Tween::OnKill(std::move(call));
+        return *this;
+    }
 
 private:
     std::shared_ptr<SequenceCore> Editable(const char* operation) const;

@@ -29,7 +29,10 @@ public:
 protected:
     bool Startup() override;
     bool Apply(int loop, float eased, Mode mode) override;
-    void ApplyRewind() override { RewindItems(); cursorLoop_ = 0; }
+    void ApplyRewind() override {
+        RewindItems();
+        cursorLoop_ = 0;
+    }
 
 private:
     struct Item {

@@ -36,11 +36,19 @@ public:
     double AdoptIntoSequence();
 
     void Kill(bool complete);
-    void KillSilently() { killed_ = true; playing_ = false; }
+    void KillSilently() {
+        killed_ = true;
+        playing_ = false;
+    }
     void Complete();
     void Rewind();
-    void Restart() { Rewind(); if (!killed_) playing_ = true; }
-    void Play() { if (!killed_ && !complete_) playing_ = true; }
+    void Restart() {
+        Rewind();
+        if (!killed_) playing_ = true;
+    }
+    void Play() {
+        if (!killed_ && !complete_) playing_ = true;
+    }
     void Pause() { playing_ = false; }
 
     bool killed() const { return killed_; }
@@ -61,7 +69,10 @@ public:
 
     void SetEase(Ease ease) { ease_ = ease; }
     void SetDelay(double seconds) { delay_ = seconds; }
-    void SetLoops(int count, LoopType type) { loops_ = count; loopType_ = type; }
+    void SetLoops(int count, LoopType type) {
+        loops_ = count;
+        loopType_ = type;
+    }
     void SetSpeedBased(bool value) { speedBased_ = value; }
     void SetRealTime(bool value) { realTime_ = value; }
     void SetTarget(Object* target);

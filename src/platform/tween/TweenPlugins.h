@@ -22,7 +22,9 @@ template <class T>
 struct LerpPlugin {
     static T Offset(const T& base, const T& by) { return base + by; }
     static void Prepare(TweenValues<T>& v, bool /*relative*/) { v.change = v.end - v.start; }
-    static T At(const TweenValues<T>& v, int loop, float e) { return v.start + v.change * (static_cast<float>(loop) + e); }
+    static T At(const TweenValues<T>& v, int loop, float e) {
+        return v.start + v.change * (static_cast<float>(loop) + e);
+    }
     static double Distance(const TweenValues<T>& v) { return Length(v.change); }
 
 private:
@@ -37,7 +39,8 @@ struct IntPlugin {
     static int Offset(int base, int by) { return base + by; }
     static void Prepare(TweenValues<int>& v, bool) { v.change = v.end - v.start; }
     static int At(const TweenValues<int>& v, int loop, float e) {
-        return v.start + static_cast<int>(std::lround(static_cast<double>(v.change) * (static_cast<double>(loop) + static_cast<double>(e))));
+        return v.start + static_cast<int>(std::lround(static_cast<double>(v.change) *
+                                                      (static_cast<double>(loop) + static_cast<double>(e))));
     }
     static double Distance(const TweenValues<int>& v) { return std::abs(v.change); }
 };

@@ -74,14 +74,14 @@ Tween Tweens::ToValue(std::function<Color()> g, std::function<void(Color)> s, Co
 
 Tween Tweens::Move(SceneNode& node, Vec3 to, float duration) {
     SceneNode* n = &node;
-    return Make<Vec3, LerpPlugin<Vec3>>([n] { return n->position(); }, [n](Vec3 p) { n->SetPosition(p); }, to,
-                                        duration, TargetOf(node));
+    return Make<Vec3, LerpPlugin<Vec3>>([n] { return n->position(); }, [n](Vec3 p) { n->SetPosition(p); }, to, duration,
+                                        TargetOf(node));
 }
 
 Tween Tweens::LocalMove(SceneNode& node, Vec3 to, float duration) {
     SceneNode* n = &node;
-    return Make<Vec3, LerpPlugin<Vec3>>([n] { return n->localPosition(); },
-                                        [n](Vec3 p) { n->SetLocalPosition(p); }, to, duration, TargetOf(node));
+    return Make<Vec3, LerpPlugin<Vec3>>([n] { return n->localPosition(); }, [n](Vec3 p) { n->SetLocalPosition(p); }, to,
+                                        duration, TargetOf(node));
 }
 
 Tween Tweens::MoveX(SceneNode& node, float to, float d) { return MoveAxis(node, 0, false, to, d); }

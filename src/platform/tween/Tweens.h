@@ -17,8 +17,8 @@ namespace engine {
 class Object;
 
 template <class T>
-concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vec2> ||
-                     std::same_as<T, Vec3> || std::same_as<T, Quat> || std::same_as<T, Color>;
+concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
+    std::same_as<T, Quat> || std::same_as<T, Color>;
 
 // Makes tweens on the running engine's TweenManager. Every tween plays at once (from this
 // frame's Animate pass, if it has not run yet), eases OutQuad, runs once and is killed when done,
@@ -32,18 +32,20 @@ public:
     // Any value reached through a getter and a setter: float, int (rounded), Vec2, Vec3,
     // Quat (slerp) or Color. The type is the getter's return type.
     template <class Getter, class Setter, class V>
-        requires TweenValue<std::remove_cvref_t<std::invoke_result_t<Getter&>>>
+    requires TweenValue<std::remove_cvref_t<std::invoke_result_t<Getter&>>>
     static Tween To(Getter&& getter, Setter&& setter, const V& endValue, float duration) {
         using T = std::remove_cvref_t<std::invoke_result_t<Getter&>>;
         return ToValue(std::function<T()>(std::forward<Getter>(getter)),
                        std::function<void(T)>(std::forward<Setter>(setter)), static_cast<T>(endValue), duration);
     }
-    static Tween ToValue(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+    static Tween ToValue(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                         float duration);
     static Tween ToValue(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration);
     static Tween ToValue(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 endValue, float duration);
     static Tween ToValue(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 endValue, float duration);
     static Tween ToValue(std::function<Quat()> getter, std::function<void(Quat)> setter, Quat endValue, float duration);
-    static Tween ToValue(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration);
+    static Tween ToValue(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
+                         float duration);
 
     // --- on a SceneNode ---
     static Tween Move(SceneNode& node, Vec3 to, float duration);       // world position

@@ -14,7 +14,10 @@ template <class T, class Plugin>
 class ValueTween final : public TweenCore {
 public:
     ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, double duration)
-        : TweenCore(duration, Ease::OutQuad), getter_(std::move(getter)), setter_(std::move(setter)), given_(endValue) {}
+        : TweenCore(duration, Ease::OutQuad),
+          getter_(std::move(getter)),
+          setter_(std::move(setter)),
+          given_(endValue) {}
 
     bool MakeFrom(bool relative) override {
         if (!TargetAlive()) {

@@ -7,9 +7,9 @@
 namespace engine {
 
 // A layer of UI drawn over the 3D view (screen-space overlay, the only mode). A root canvas
-// covers the running engine's Screen (platform/render); a canvas nested under another is laid out like any node and draws with its
-// parent's order unless it overrides sorting. Higher sortingOrder draws, and takes pointer hits,
-// on top. Pointer hits need a GraphicRaycaster on the canvas that owns the graphic.
+// covers the running engine's Screen (platform/render); a canvas nested under another is laid out like any node and
+// draws with its parent's order unless it overrides sorting. Higher sortingOrder draws, and takes pointer hits, on top.
+// Pointer hits need a GraphicRaycaster on the canvas that owns the graphic.
 class Canvas : public Behaviour {
 public:
     // Effective order: a root's own, a nested canvas's own when it overrides sorting, else its
@@ -27,7 +27,7 @@ public:
     bool isRootCanvas() const { return parentCanvas() == nullptr; }
     Canvas* parentCanvas() const;  // the nearest canvas above this one's object
     const Canvas* rootCanvas() const;
-    RectFrame RootFrame() const;   // the screen in this canvas's units (meaningful for a root)
+    RectFrame RootFrame() const;  // the screen in this canvas's units (meaningful for a root)
 
     // Enabled canvases of a world, in the order they were enabled.
     static std::vector<Canvas*> EnabledIn(const World& world);

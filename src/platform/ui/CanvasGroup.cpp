@@ -25,7 +25,8 @@ void ForEachGroup(const GameObject& object, F&& f) {
 
 void CanvasGroup::SetAlpha(float alpha) {
     if (std::isnan(alpha)) {
-        Log::Error("CanvasGroup \"" + gameObject().name + "\": alpha is not a number; keeping " + std::to_string(alpha_));
+        Log::Error("CanvasGroup \"" + gameObject().name + "\": alpha is not a number; keeping " +
+                   std::to_string(alpha_));
         return;
     }
     alpha_ = Mathf::Clamp01(alpha);

@@ -9,7 +9,7 @@ namespace engine {
 class CanvasGroup : public Behaviour {
 public:
     float alpha() const { return alpha_; }
-    void SetAlpha(float alpha);  // clamped to [0,1]; NaN logs one error and is ignored
+    void SetAlpha(float alpha);                          // clamped to [0,1]; NaN logs one error and is ignored
     bool interactable() const { return interactable_; }  // buttons below can click
     void SetInteractable(bool value) { interactable_ = value; }
     bool blocksRaycasts() const { return blocksRaycasts_; }  // graphics below take pointer hits

@@ -23,7 +23,8 @@ public:
     // first, then later in drawing order (children over parents, later siblings over earlier;
     // between root canvases of equal order, the one enabled later).
     std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
-    void RaycastAll(const PointerEventData& pointer, std::vector<RaycastResult>& results) const;  // clears results first
+    void RaycastAll(const PointerEventData& pointer,
+                    std::vector<RaycastResult>& results) const;  // clears results first
     // Whether the primary pointer, where it is now, is over any element that takes hits.
     bool IsPointerOverGameObject() const;
 

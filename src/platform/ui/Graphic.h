@@ -18,10 +18,10 @@ public:
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool value) { raycastTarget_ = value; }
 
-    Canvas* canvas() const;        // the nearest canvas on this object or above; null outside any
-    RectNode* rectNode() const;    // this object's rect data, if it has any
-    UiRect ScreenRect() const;     // screen pixels
-    float RenderedAlpha() const;   // color().a times the canvas groups' alpha
+    Canvas* canvas() const;       // the nearest canvas on this object or above; null outside any
+    RectNode* rectNode() const;   // this object's rect data, if it has any
+    UiRect ScreenRect() const;    // screen pixels
+    float RenderedAlpha() const;  // color().a times the canvas groups' alpha
 
 protected:
     explicit Graphic(Color initial) : color_(initial) {}

@@ -31,9 +31,7 @@ RectFrame RectFrame::Child(const RectLayout& layout, Vec2 nodeScale) const {
     return child;
 }
 
-Vec2 RectFrame::ScreenPixels() {
-    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-}
+Vec2 RectFrame::ScreenPixels() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
 RectFrame RectFrame::ForScreen(Vec2 screenPixels, float scaleFactor) {
     RectFrame top;

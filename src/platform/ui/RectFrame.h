@@ -8,9 +8,9 @@ namespace engine {
 // to screen pixels (the scales of the canvas and of every node above multiply; rotation is not
 // taken into account).
 struct RectFrame {
-    UiRect local;          // own units, relative to the pivot
-    Vec2 origin;           // the pivot, in screen pixels
-    Vec2 scale{1, 1};      // screen pixels per own unit
+    UiRect local;      // own units, relative to the pivot
+    Vec2 origin;       // the pivot, in screen pixels
+    Vec2 scale{1, 1};  // screen pixels per own unit
 
     Vec2 ToScreen(Vec2 p) const { return {origin.x + scale.x * p.x, origin.y + scale.y * p.y}; }
     UiRect Screen() const;  // corners in screen pixels (a mirrored scale keeps min below max)

@@ -20,7 +20,7 @@ public:
     void SetPivot(Vec2 v) { layout_.pivot = v; }
     Vec2 anchoredPosition() const { return layout_.anchoredPosition; }  // parent units
     void SetAnchoredPosition(Vec2 v) { layout_.anchoredPosition = v; }
-    Vec2 sizeDelta() const { return layout_.sizeDelta; }                // parent units
+    Vec2 sizeDelta() const { return layout_.sizeDelta; }  // parent units
     void SetSizeDelta(Vec2 v) { layout_.sizeDelta = v; }
     // The lower-left and upper-right corners' offsets from their anchors; setting one moves that
     // corner only (how stretched panels are authored: left/bottom and right/top insets).
@@ -32,9 +32,9 @@ public:
     const RectLayout& layout() const { return layout_; }
     void SetLayout(const RectLayout& layout) { layout_ = layout; }
 
-    UiRect rect() const;          // own units, relative to the pivot, as laid out now
+    UiRect rect() const;  // own units, relative to the pivot, as laid out now
     RectFrame frame() const { return FrameOf(gameObject()); }
-    UiRect ScreenRect() const;    // screen pixels
+    UiRect ScreenRect() const;  // screen pixels
 
     // The frame of any node: a root canvas covers the screen; everything else is laid out in its
     // parent (a node with no canvas above it is laid out in the screen at one pixel per unit).

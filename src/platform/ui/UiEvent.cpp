@@ -46,8 +46,8 @@ void UiEvent::Invoke() {
 
 size_t UiEvent::ListenerCount() const {
     if (!listeners_) return 0;
-    return static_cast<size_t>(std::count_if(listeners_->begin(), listeners_->end(),
-                                             [](const Listener& l) { return !l.alive || *l.alive; }));
+    return static_cast<size_t>(
+        std::count_if(listeners_->begin(), listeners_->end(), [](const Listener& l) { return !l.alive || *l.alive; }));
 }
 
 UiEvent::List& UiEvent::Mutable() {

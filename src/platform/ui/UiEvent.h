@@ -21,7 +21,8 @@ public:
     ListenerId AddListener(std::function<void()> call, const Object* owner = nullptr);
     template <class T>
     ListenerId AddListener(T* instance, void (T::*member)()) {
-        return Add(MemberKey::Of(instance, member), [instance, member] { (instance->*member)(); }, OwnerOf(instance));
+        return Add(
+            MemberKey::Of(instance, member), [instance, member] { (instance->*member)(); }, OwnerOf(instance));
     }
 
     bool RemoveListener(ListenerId id);  // false when no such handler is listed

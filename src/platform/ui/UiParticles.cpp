@@ -56,7 +56,9 @@ void UiParticles::Update() {
     if (age_ >= duration_) age_ = -1;
 }
 
-float UiParticles::PixelSize() const { return static_cast<float>(size_) * std::abs(RectNode::FrameOf(gameObject()).scale.y); }
+float UiParticles::PixelSize() const {
+    return static_cast<float>(size_) * std::abs(RectNode::FrameOf(gameObject()).scale.y);
+}
 
 Vec2 UiParticles::TargetPoint() const { return target_ ? target_->ScreenRect().center() : origin_; }
 
@@ -70,7 +72,8 @@ std::vector<Vec2> UiParticles::Positions() const {
         const Vec2 out = origin_ + directions_[i] * (pixels * EaseOut(std::min(1.0f, t / kBurstShare)));
         // Later particles leave a little later, so the coins arrive as a stream.
         const float lag = 0.25f * static_cast<float>(i) / static_cast<float>(directions_.size());
-        const float home = std::clamp((t - kBurstShare - lag * (1 - kBurstShare)) / ((1 - kBurstShare) * (1 - lag)), 0.0f, 1.0f);
+        const float home =
+            std::clamp((t - kBurstShare - lag * (1 - kBurstShare)) / ((1 - kBurstShare) * (1 - lag)), 0.0f, 1.0f);
         points.push_back(out + (to - out) * EaseIn(home));
     }
     return points;

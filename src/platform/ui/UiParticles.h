@@ -24,7 +24,7 @@ public:
     int count() const { return count_; }
     void SetCount(int count);  // 1..64, else one error and no change
     float duration() const { return duration_; }
-    void SetDuration(float seconds);  // above 0, else one error and no change
+    void SetDuration(float seconds);          // above 0, else one error and no change
     float spread() const { return spread_; }  // canvas units the burst springs out
     void SetSpread(float units) { spread_ = units; }
     int size() const { return size_; }  // glyph size in canvas units

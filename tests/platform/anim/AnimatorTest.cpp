@@ -89,7 +89,8 @@ TEST_F(AnimatorFixture, PlayPosesTheBoundBonesInTheAnimatePhase) {
     h.Step();
     EXPECT_TRUE(Vec3::ApproxEqual(hips->transform().localPosition(), {0, 0.5f, 0})) << "hips moved from rest";
     EXPECT_NEAR(ArmPitch(arm->transform()), 30, 0.1);
-    EXPECT_TRUE(Quat::ApproxEqual(head->transform().localRotation(), Quat::Identity())) << "a bone the pose skips rests";
+    EXPECT_TRUE(Quat::ApproxEqual(head->transform().localRotation(), Quat::Identity()))
+        << "a bone the pose skips rests";
 }
 
 // Animators of one controller and library share its resolved motions, yet play on their own;
@@ -112,7 +113,8 @@ TEST_F(AnimatorFixture, AnimatorsShareResolvedMotionsOfTheSamePairOnly) {
         return Body{limb, a};
     };
     const Body first = make("First", poses), second = make("Second", poses), other = make("Other", otherPoses);
-    EXPECT_EQ(AnimatorMotions::For(sharedController, poses, "test"), AnimatorMotions::For(sharedController, poses, "test"));
+    EXPECT_EQ(AnimatorMotions::For(sharedController, poses, "test"),
+              AnimatorMotions::For(sharedController, poses, "test"));
     EXPECT_NE(AnimatorMotions::For(sharedController, poses, "test"),
               AnimatorMotions::For(sharedController, otherPoses, "test"));
     first.animator->Play("Forward");
@@ -176,7 +178,10 @@ TEST_F(AnimatorFixture, LayersAreFoundByNameAndMixedByWeight) {
     EXPECT_EQ(animator->GetLayerIndex("Missing"), -1);
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(layer), 0) << "its default weight";
     animator->Play("Forward");
-    struct Case { float weight; float headPitch; };
+    struct Case {
+        float weight;
+        float headPitch;
+    };
     for (Case c : {Case{1, -20}, Case{0.5f, -10}, Case{0, 0}, Case{3, -20}}) {
         animator->SetLayerWeight(layer, c.weight);
         h.Step();

@@ -41,12 +41,15 @@ protected:
 };
 
 TEST_F(HeadLook, TurnsTowardTheTargetWithinItsLimits) {
-    struct Case { const char* name; Vec3 at; float weight; float yaw, pitch; };
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float weight;
+        float yaw, pitch;
+    };
     const Case cases[] = {
-        {"AheadAndRight", {1, 1.6f, 1}, 1, 45, 0},
-        {"HalfWeight", {1, 1.6f, 1}, 0.5f, 22.5f, 0},
-        {"FarRightIsClamped", {5, 1.6f, 0.1f}, 1, 70, 0},
-        {"Below", {0, 0.6f, 1}, 1, 0, 40},  // 45° down, clamped to 40
+        {"AheadAndRight", {1, 1.6f, 1}, 1, 45, 0},        {"HalfWeight", {1, 1.6f, 1}, 0.5f, 22.5f, 0},
+        {"FarRightIsClamped", {5, 1.6f, 0.1f}, 1, 70, 0}, {"Below", {0, 0.6f, 1}, 1, 0, 40},  // 45° down, clamped to 40
         {"SlightlyUp", {0, 2.1f, 2}, 1, 0, -14.04f},
     };
     for (const Case& c : cases) {
@@ -67,7 +70,7 @@ TEST_F(HeadLook, AnUnposedHeadDoesNotKeepTurning) {
 
 TEST_F(HeadLook, TurnIsMeasuredFromTheParentsFacing) {
     body->transform().SetRotation(Quat::Euler(0, 90, 0));  // the body faces +x
-    Aim({5, 1.6f, 5});  // 45° to the body's left
+    Aim({5, 1.6f, 5});                                     // 45° to the body's left
     h.Step();
     EXPECT_NEAR(Yaw(head->transform()), 45, 0.3);
 }

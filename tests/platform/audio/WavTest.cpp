@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Put16(std::string& out, uint32_t v) { out += static_cast<char>(v & 0xFF), out += static_cast<char>((v >> 8) & 0xFF); }
+void Put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF), out += static_cast<char>((v >> 8) & 0xFF);
+}
 void Put32(std::string& out, uint32_t v) { Put16(out, v & 0xFFFF), Put16(out, v >> 16); }
 
 std::string Chunk(const std::string& id, const std::string& body) {
@@ -110,19 +112,23 @@ TEST_P(WavGood, LoadsHeaderFieldsAndSamples) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, WavGood,
-    ::testing::Values(
-        GoodCase{"Pcm8", Wav({1, 1, 8000, 8}, std::string("\xC0\x80\x40\x80", 4)), 8000, 1, 4, AudioClip::SampleFormat::Int16, 0.5f},
-        GoodCase{"Pcm16Stereo", Wav({1, 2, 22050, 16}, Bytes<int16_t>({-16384, 1, 2, 3, 4, 5})), 22050, 2, 3,
-                 AudioClip::SampleFormat::Int16, -0.5f},
-        GoodCase{"Pcm24", Wav({1, 1, 16000, 24}, std::string("\x00\x00\x40\x00\x00\x00", 6)), 16000, 1, 2,
-                 AudioClip::SampleFormat::Float32, 0.5f},
-        GoodCase{"Float32", Wav({3, 1, 11025, 32}, Bytes<float>({0.25f, -1.f})), 11025, 1, 2, AudioClip::SampleFormat::Float32, 0.25f},
-        GoodCase{"Float64", Wav({3, 1, 11025, 64}, Bytes<double>({-0.75})), 11025, 1, 1, AudioClip::SampleFormat::Float32, -0.75f},
-        GoodCase{"Extensible", Wav({1, 1, 8000, 16, true}, Bytes<int16_t>({8192, 0})), 8000, 1, 2, AudioClip::SampleFormat::Int16, 0.25f},
-        // An odd-sized chunk before the data is padded to an even length.
-        GoodCase{"ListChunkFirst",
-                 Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 16})) + Chunk("LIST", "abc") + Chunk("data", Bytes<int16_t>({-32768}))),
-                 8000, 1, 1, AudioClip::SampleFormat::Int16, -1.f}),
+    ::testing::Values(GoodCase{"Pcm8", Wav({1, 1, 8000, 8}, std::string("\xC0\x80\x40\x80", 4)), 8000, 1, 4,
+                               AudioClip::SampleFormat::Int16, 0.5f},
+                      GoodCase{"Pcm16Stereo", Wav({1, 2, 22050, 16}, Bytes<int16_t>({-16384, 1, 2, 3, 4, 5})), 22050, 2,
+                               3, AudioClip::SampleFormat::Int16, -0.5f},
+                      GoodCase{"Pcm24", Wav({1, 1, 16000, 24}, std::string("\x00\x00\x40\x00\x00\x00", 6)), 16000, 1, 2,
+                               AudioClip::SampleFormat::Float32, 0.5f},
+                      GoodCase{"Float32", Wav({3, 1, 11025, 32}, Bytes<float>({0.25f, -1.f})), 11025, 1, 2,
+                               AudioClip::SampleFormat::Float32, 0.25f},
+                      GoodCase{"Float64", Wav({3, 1, 11025, 64}, Bytes<double>({-0.75})), 11025, 1, 1,
+                               AudioClip::SampleFormat::Float32, -0.75f},
+                      GoodCase{"Extensible", Wav({1, 1, 8000, 16, true}, Bytes<int16_t>({8192, 0})), 8000, 1, 2,
+                               AudioClip::SampleFormat::Int16, 0.25f},
+                      // An odd-sized chunk before the data is padded to an even length.
+                      GoodCase{"ListChunkFirst",
+                               Riff(Chunk("fmt ", FmtBody({1, 1, 8000, 16})) + Chunk("LIST", "abc") +
+                                    Chunk("data", Bytes<int16_t>({-32768}))),
+                               8000, 1, 1, AudioClip::SampleFormat::Int16, -1.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -161,11 +167,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TruncatedChunkHeader", [] { return Riff(Chunk("fmt ", FmtBody({})) + "dat"); }, "truncated"},
         BadCase{"NoData", [] { return Riff(Chunk("fmt ", FmtBody({}))); }, "no 'data' chunk"},
         BadCase{"NoFmt", [] { return Riff(Chunk("LIST", "ab")); }, "no 'fmt ' chunk"},
-        BadCase{"DataBeforeFmt", [] { return Riff(Chunk("data", "ab") + Chunk("fmt ", FmtBody({}))); }, "before any 'fmt '"},
-        BadCase{"Adpcm", [] { return Wav({2, 1, 8000, 4}, "ab"); }, "unsupported sample format 2"},
-        BadCase{"TwelveBits", [] { return Wav({1, 1, 8000, 12}, "ab"); }, "unsupported bit depth 12"},
-        BadCase{"NoChannels", [] { return Wav({1, 0, 8000, 16}, ""); }, "channel count 0"},
-        BadCase{"PartialFrame", [] { return Wav({1, 2, 8000, 16}, "abcdef"); }, "not a whole number of 4-byte frames"}),
+        BadCase{"DataBeforeFmt", [] { return Riff(Chunk("data", "ab") + Chunk("fmt ", FmtBody({}))); },
+                "before any 'fmt '"},
+        BadCase{"Adpcm",
+                [] {
+                    return Wav({2, 1, 8000, 4}, "ab");
+                },
+                "unsupported sample format 2"},
+        BadCase{"TwelveBits",
+                [] {
+                    return Wav({1, 1, 8000, 12}, "ab");
+                },
+                "unsupported bit depth 12"},
+        BadCase{"NoChannels",
+                [] {
+                    return Wav({1, 0, 8000, 16}, "");
+                },
+                "channel count 0"},
+        BadCase{"PartialFrame",
+                [] {
+                    return Wav({1, 2, 8000, 16}, "abcdef");
+                },
+                "not a whole number of 4-byte frames"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Found by the fuzzer: an empty data chunk is a clip of no length, decoded without handing a
@@ -192,12 +215,39 @@ TEST(Wav, MissingFileGivesOneError) {
 
 // The shipped clips: one per named clip type of the sound table, and the music loop.
 TEST(WavContent, EveryShippedClipLoadsAsSmallMonoAudio) {
-    const char* names[] = {"Hit1", "Hit2", "Hit3", "RopeStretch", "PunchCharacter", "PunchGround", "GroundHit",
-                           "PunchSound", "UI_Click", "UI_CashCollect", "UI_CashSpend", "LevelComplete",
-                           "PurchaseSuccess", "Impact1", "Impact2", "Impact3", "Impact4", "Impact5", "Whoosh",
-                           "CandyRope", "Wheee", "GlassShatter", "ObjectBreak", "Ouch", "SlimeExplosion",
-                           "SlimeShoot", "WhipWeapon", "ElectricHit", "ElectricLoop", "BrainRotSound", "Ice_Loop",
-                           "Ice_break", "Ice_hit"};
+    const char* names[] = {"Hit1",
+                           "Hit2",
+                           "Hit3",
+                           "RopeStretch",
+                           "PunchCharacter",
+                           "PunchGround",
+                           "GroundHit",
+                           "PunchSound",
+                           "UI_Click",
+                           "UI_CashCollect",
+                           "UI_CashSpend",
+                           "LevelComplete",
+                           "PurchaseSuccess",
+                           "Impact1",
+                           "Impact2",
+                           "Impact3",
+                           "Impact4",
+                           "Impact5",
+                           "Whoosh",
+                           "CandyRope",
+                           "Wheee",
+                           "GlassShatter",
+                           "ObjectBreak",
+                           "Ouch",
+                           "SlimeExplosion",
+                           "SlimeShoot",
+                           "WhipWeapon",
+                           "ElectricHit",
+                           "ElectricLoop",
+                           "BrainRotSound",
+                           "Ice_Loop",
+                           "Ice_break",
+                           "Ice_hit"};
     fs::path dir = fs::path(RAGRAIL_SOURCE_DIR) / "content" / "audio";
     engine::LogCapture capture;
     uintmax_t total = 0;

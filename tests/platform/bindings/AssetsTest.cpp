@@ -92,16 +92,19 @@ TEST_F(AssetsTest, AnAnimatorFromATemplatePlaysTheShippedController) {
     std::function<json(const RigBone&)> node;
     const HumanoidRig& rig = *HumanoidAssets::Shipped().rig;
     node = [&](const RigBone& bone) {
-        json out = {{"name", bone.name}, {"transform", {{"position", {bone.localPosition.x, bone.localPosition.y, bone.localPosition.z}}}}};
+        json out = {{"name", bone.name},
+                    {"transform", {{"position", {bone.localPosition.x, bone.localPosition.y, bone.localPosition.z}}}}};
         json children = json::array();
         for (const RigBone& child : rig.bones)
             if (child.parent == bone.id) children.push_back(node(child));
         out["children"] = children;
         return out;
     };
-    json character = {{"name", "Character"},
-                      {"components", {{{"type", "Animator"}, {"controller", "anim/HumanoidController"}, {"rig", "anim/HumanoidRig"}}}},
-                      {"children", {node(rig.bones.front())}}};
+    json character = {
+        {"name", "Character"},
+        {"components",
+         {{{"type", "Animator"}, {"controller", "anim/HumanoidController"}, {"rig", "anim/HumanoidRig"}}}},
+        {"children", {node(rig.bones.front())}}};
     LogCapture log;
     GameObject* root = Build(character.dump());
     ASSERT_NE(root, nullptr);

@@ -24,24 +24,24 @@ const BadCase kBad[] = {
      "no mesh named \"Cubez\" (the built-in meshes are Cube, Sphere, Capsule, Cylinder, Plane, Quad, Face)"},
     {"MissingMaterial", R"([{"type": "MeshRenderer", "material": "materials/Nope"}])",
      "tests/Probe.json: /components/0/material: ", "missing asset: no asset named \"materials/Nope\""},
-    {"AmbiguousClip", R"([{"type": "AudioSource", "clip": "Twice"}])", "tests/Probe.json: /components/0/clip: ",
-     "the name \"Twice\" is ambiguous (a/Twice, b/Twice); use the path"},
-    {"BrokenMaterial", R"([{"type": "MeshRenderer", "material": "materials/Bad"}])", "materials/Bad.json: /colour: ",
-     "unknown field: Material has no field \"colour\""},
+    {"AmbiguousClip", R"([{"type": "AudioSource", "clip": "Twice"}])",
+     "tests/Probe.json: /components/0/clip: ", "the name \"Twice\" is ambiguous (a/Twice, b/Twice); use the path"},
+    {"BrokenMaterial", R"([{"type": "MeshRenderer", "material": "materials/Bad"}])",
+     "materials/Bad.json: /colour: ", "unknown field: Material has no field \"colour\""},
     {"ControllerWithoutPoses", R"([{"type": "Animator", "controller": "anim/NoPoses"}])",
      "tests/Probe.json: /components/0/controller: ", "names no pose library"},
-    {"NegativeMass", R"([{"type": "Rigidbody", "mass": -1}])", "tests/Probe.json: /components/0/mass: ",
-     "expected a number above 0, got -1"},
+    {"NegativeMass", R"([{"type": "Rigidbody", "mass": -1}])",
+     "tests/Probe.json: /components/0/mass: ", "expected a number above 0, got -1"},
     {"UnknownConstraint", R"([{"type": "Rigidbody", "constraints": ["FreezeUp"]}])",
      "tests/Probe.json: /components/0/constraints: ", "unknown constraint \"FreezeUp\""},
     {"CapsuleAxis", R"([{"type": "BoxCollider"}, {"type": "CapsuleCollider", "direction": 3}])",
      "tests/Probe.json: /components/1/direction: ", "expected a number from 0 to 2, got 3"},
-    {"FillAmount", R"([{"type": "Image", "fillAmount": 1.5}])", "tests/Probe.json: /components/0/fillAmount: ",
-     "expected a number from 0 to 1, got 1.5"},
-    {"FontSize", R"([{"type": "Text", "fontSize": 0}])", "tests/Probe.json: /components/0/fontSize: ",
-     "expected a number of at least 1, got 0"},
-    {"ImageTypeIsNotType", R"([{"type": "Image", "imageType": "Stretched"}])", "tests/Probe.json: /components/0/imageType: ",
-     "unknown value name \"Stretched\""},
+    {"FillAmount", R"([{"type": "Image", "fillAmount": 1.5}])",
+     "tests/Probe.json: /components/0/fillAmount: ", "expected a number from 0 to 1, got 1.5"},
+    {"FontSize", R"([{"type": "Text", "fontSize": 0}])",
+     "tests/Probe.json: /components/0/fontSize: ", "expected a number of at least 1, got 0"},
+    {"ImageTypeIsNotType", R"([{"type": "Image", "imageType": "Stretched"}])",
+     "tests/Probe.json: /components/0/imageType: ", "unknown value name \"Stretched\""},
 };
 
 void PrintTo(const BadCase& s, std::ostream* os) { *os << s.label; }
@@ -91,10 +91,12 @@ TEST_F(BindingsTest, AssetsAskedForInCodeLogOneLineAndGiveNoneOrSilence) {
     auto silence = Resources::LoadAsset<AudioClip>("audio/Silence");
     const auto errors = log.Lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "content: missing asset: no mesh named \"Teapot\" (the built-in meshes are Cube, Sphere, Capsule, "
-                         "Cylinder, Plane, Quad, Face)");
-    EXPECT_EQ(errors[1], "content: missing asset: no sound named \"audio/Silence\" (a .wav file under the content folder); "
-                         "it plays as silence");
+    EXPECT_EQ(errors[0],
+              "content: missing asset: no mesh named \"Teapot\" (the built-in meshes are Cube, Sphere, Capsule, "
+              "Cylinder, Plane, Quad, Face)");
+    EXPECT_EQ(errors[1],
+              "content: missing asset: no sound named \"audio/Silence\" (a .wav file under the content folder); "
+              "it plays as silence");
     ASSERT_TRUE(silence);
     EXPECT_EQ(silence->length(), 0.f);
 }
@@ -114,9 +116,9 @@ TEST_F(SilentClipTest, AClipThatCannotBeReadBuildsAndPlaysAsSilence) {
                                     SilentClipCase{"garbage", "audio/Broken", "audio/Broken.wav: "},
                                     SilentClipCase{"empty", "audio/Empty", "audio/Empty.wav: "}}) {
         LogCapture log;
-        GameObject* built = Build(R"({"name": "Probe", "components": [{"type": "AudioSource", "clip": ")" +
-                                  std::string(c.clip) + "\"}]}",
-                                  std::string("Probe") + c.label);
+        GameObject* built = Build(
+            R"({"name": "Probe", "components": [{"type": "AudioSource", "clip": ")" + std::string(c.clip) + "\"}]}",
+            std::string("Probe") + c.label);
         const auto errors = log.Lines(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.label;
         EXPECT_NE(errors[0].find(c.what), std::string::npos) << errors[0];

@@ -119,7 +119,8 @@ TEST_F(ComponentFieldsTest, DesignerShorthandsReachTheComponents) {
     EXPECT_EQ(crate->GetComponent<BoxCollider>()->size(), Vec3(1, 1, 1));
     EXPECT_EQ(crate->GetComponent<MeshFilter>()->sharedMesh()->vertexCount(), 24);
     auto red = Resources::LoadAsset<Material>("materials/Red");
-    EXPECT_EQ(crate->GetComponent<MeshRenderer>()->sharedMaterial().get(), red.get()) << "the renderer shares the asset";
+    EXPECT_EQ(crate->GetComponent<MeshRenderer>()->sharedMaterial().get(), red.get())
+        << "the renderer shares the asset";
     EXPECT_EQ(crate->GetComponent<Image>()->color(), (Color{1, 0, 0, 1}));
     ASSERT_NE(crate->GetComponent<AudioSource>()->clip, nullptr);
     EXPECT_EQ(crate->GetComponent<AudioSource>()->clip->name(), "Hit1");
@@ -136,7 +137,8 @@ TEST_F(ComponentFieldsTest, TemplateBodiesFallOntoTemplateGround) {
 }
 
 TEST_F(ComponentFieldsTest, TemplateSourcesPlayTheirClips) {
-    GameObject* speaker = Build(R"({"name": "Speaker", "components": [{"type": "AudioSource", "clip": "audio/Hit2"}]})");
+    GameObject* speaker =
+        Build(R"({"name": "Speaker", "components": [{"type": "AudioSource", "clip": "audio/Hit2"}]})");
     ASSERT_NE(speaker, nullptr);
     speaker->GetComponent<AudioSource>()->Play();
     const auto plays = h.engine().GetSystem<AudioSystem>().recording()->PlaysOn("Speaker");

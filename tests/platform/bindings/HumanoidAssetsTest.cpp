@@ -15,22 +15,32 @@ namespace engine {
 namespace {
 
 // The pose names the game plays, in its enumeration's order (130 of them).
-const char* const kGameAnimNames[] = {
-    "Bicycle", "Box", "Driving", "Slip", "Gangam", "Goal", "Guitar", "CallingWalk", "Laugh", "Piano", "Run",
-    "GroundSit", "IdleSit", "YellingSit", "Calling", "Taunt", "Jumping", "CartWheel", "Dismiss", "Challenge", "Golf",
-    "Helping", "SillyDance", "HipHop", "Cool", "Praying", "Talking", "Searching", "SittingClap", "SitUps", "Sing",
-    "Acknowledge", "AngryStanding", "Annoyed", "ArmStretch", "Disagree", "Disappointed", "Displeased", "Insult",
-    "JumpingJacks", "LookAway", "Nod", "PushUps", "Relieved", "Sarcastic", "ShakeFist", "Squat1", "Squat2",
-    "StandIdle", "Strong", "Victory", "Waving", "Whatever", "Yawn", "Laying", "Ill", "LayingOnBed", "SoldierPose",
-    "LookBack1", "LookBack2", "LookBack3", "ChairSitting", "StandInDoor", "HoldingLeash", "Leashed1", "Leashed2",
-    "ToiletWaiting", "Cheating1", "Cheating2", "HavePlan1", "HavePlan2", "Imposter1", "Imposter2", "Imposter3",
-    "ToiletPose", "IdiotSit", "Meeting1", "Meeting2", "SitWorried", "CowboyPose", "GravePose", "BalloonPose",
-    "Titanic1", "Titanic2", "LookDown", "Pulling", "Praying2", "Kneeling", "FightIdle", "Deal1", "Deal2",
-    "PunchReady", "CoffinDance", "CircusDance", "ToiletDesperate", "BaseBall", "BasketBall", "BusWaiting1",
-    "BusWaiting2", "CannonSalute", "CarFlexing", "CatWalk", "DanceInBed", "LeaderDance", "SadWalk", "Swim",
-    "ReadyToBall", "SoccerKick", "Defeated", "Propose", "SwordReady", "CantSeeMe", "CutTree", "WeightLift",
-    "FeelCold", "Laugh1", "Selfie", "Electrocute", "ShowCard", "Swim1", "Pointing", "CrossJumps", "Sneak", "Fly",
-    "BreakDance", "Fighting", "GroundDance", "SwordFight", "BikeStunt", "Reaction"};
+const char* const kGameAnimNames[] = {"Bicycle",    "Box",           "Driving",       "Slip",         "Gangam",
+                                      "Goal",       "Guitar",        "CallingWalk",   "Laugh",        "Piano",
+                                      "Run",        "GroundSit",     "IdleSit",       "YellingSit",   "Calling",
+                                      "Taunt",      "Jumping",       "CartWheel",     "Dismiss",      "Challenge",
+                                      "Golf",       "Helping",       "SillyDance",    "HipHop",       "Cool",
+                                      "Praying",    "Talking",       "Searching",     "SittingClap",  "SitUps",
+                                      "Sing",       "Acknowledge",   "AngryStanding", "Annoyed",      "ArmStretch",
+                                      "Disagree",   "Disappointed",  "Displeased",    "Insult",       "JumpingJacks",
+                                      "LookAway",   "Nod",           "PushUps",       "Relieved",     "Sarcastic",
+                                      "ShakeFist",  "Squat1",        "Squat2",        "StandIdle",    "Strong",
+                                      "Victory",    "Waving",        "Whatever",      "Yawn",         "Laying",
+                                      "Ill",        "LayingOnBed",   "SoldierPose",   "LookBack1",    "LookBack2",
+                                      "LookBack3",  "ChairSitting",  "StandInDoor",   "HoldingLeash", "Leashed1",
+                                      "Leashed2",   "ToiletWaiting", "Cheating1",     "Cheating2",    "HavePlan1",
+                                      "HavePlan2",  "Imposter1",     "Imposter2",     "Imposter3",    "ToiletPose",
+                                      "IdiotSit",   "Meeting1",      "Meeting2",      "SitWorried",   "CowboyPose",
+                                      "GravePose",  "BalloonPose",   "Titanic1",      "Titanic2",     "LookDown",
+                                      "Pulling",    "Praying2",      "Kneeling",      "FightIdle",    "Deal1",
+                                      "Deal2",      "PunchReady",    "CoffinDance",   "CircusDance",  "ToiletDesperate",
+                                      "BaseBall",   "BasketBall",    "BusWaiting1",   "BusWaiting2",  "CannonSalute",
+                                      "CarFlexing", "CatWalk",       "DanceInBed",    "LeaderDance",  "SadWalk",
+                                      "Swim",       "ReadyToBall",   "SoccerKick",    "Defeated",     "Propose",
+                                      "SwordReady", "CantSeeMe",     "CutTree",       "WeightLift",   "FeelCold",
+                                      "Laugh1",     "Selfie",        "Electrocute",   "ShowCard",     "Swim1",
+                                      "Pointing",   "CrossJumps",    "Sneak",         "Fly",          "BreakDance",
+                                      "Fighting",   "GroundDance",   "SwordFight",    "BikeStunt",    "Reaction"};
 
 class ShippedHumanoid : public ::testing::Test {
 protected:
@@ -47,8 +57,8 @@ protected:
     Vec3 At(BoneId bone) const { return bones.at(bone)->position(); }
     // Where the hands, head, feet and hips are: what tells one posture from another at a glance.
     std::vector<Vec3> Silhouette() const {
-        return {At(BoneId::LeftHand), At(BoneId::RightHand), At(BoneId::Head), At(BoneId::LeftFoot),
-                At(BoneId::RightFoot), At(BoneId::Hips)};
+        return {At(BoneId::LeftHand), At(BoneId::RightHand), At(BoneId::Head),
+                At(BoneId::LeftFoot), At(BoneId::RightFoot), At(BoneId::Hips)};
     }
 
     test::FrameHarness h;
@@ -110,8 +120,8 @@ TEST_F(ShippedHumanoid, EveryGameAnimNamePlaysAState) {
 }
 
 TEST_F(ShippedHumanoid, SeveralPosturesCanBeToldApart) {
-    const char* looks[] = {"StandIdle", "ChairSitting", "Victory", "Laying", "Kneeling", "PushUps", "Pointing",
-                           "GroundSit", "Titanic1", "Squat1"};
+    const char* looks[] = {"StandIdle", "ChairSitting", "Victory",   "Laying",   "Kneeling",
+                           "PushUps",   "Pointing",     "GroundSit", "Titanic1", "Squat1"};
     std::vector<std::vector<Vec3>> seen;
     for (const char* name : looks) {
         animator->Play(name);
@@ -121,7 +131,8 @@ TEST_F(ShippedHumanoid, SeveralPosturesCanBeToldApart) {
     for (size_t a = 0; a < seen.size(); ++a) {
         for (size_t b = a + 1; b < seen.size(); ++b) {
             float largest = 0;
-            for (size_t j = 0; j < seen[a].size(); ++j) largest = std::max(largest, Vec3::Distance(seen[a][j], seen[b][j]));
+            for (size_t j = 0; j < seen[a].size(); ++j)
+                largest = std::max(largest, Vec3::Distance(seen[a][j], seen[b][j]));
             EXPECT_GT(largest, 0.3f) << looks[a] << " and " << looks[b] << " look alike";
         }
     }
@@ -145,7 +156,8 @@ TEST_F(ShippedHumanoid, ReactionLayerAtWeightOneShowsTheReactionPose) {
     animator->SetLayerWeight(layer, 1);
     h.Step();
     for (const BoneRotation& r : reaction.rotations)
-        EXPECT_TRUE(Quat::ApproxEqual(bones.at(r.bone)->localRotation(), Quat::Euler(r.euler), 1e-3f)) << EnumName(r.bone);
+        EXPECT_TRUE(Quat::ApproxEqual(bones.at(r.bone)->localRotation(), Quat::Euler(r.euler), 1e-3f))
+            << EnumName(r.bone);
     EXPECT_TRUE(Vec3::ApproxEqual(At(BoneId::Hips), sittingHips)) << "the reaction keeps the character seated";
     EXPECT_TRUE(Quat::ApproxEqual(bones.at(BoneId::LeftUpperLeg)->localRotation(), sittingThigh));
     animator->SetLayerWeight(layer, 0);
@@ -153,7 +165,6 @@ TEST_F(ShippedHumanoid, ReactionLayerAtWeightOneShowsTheReactionPose) {
     EXPECT_FALSE(Quat::ApproxEqual(bones.at(BoneId::Head)->localRotation(),
                                    Quat::Euler(reaction.Find(BoneId::Head)->euler), 1e-2f));
 }
-
 
 // A copy of the shipped files with one of them replaced, in a content folder of the test's own.
 class EditedHumanoid : public ::testing::Test {

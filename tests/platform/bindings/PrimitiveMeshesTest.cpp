@@ -15,7 +15,7 @@ struct Shape {
     int vertices;
     int triangles;
     Vec3 min, max;
-    bool closed;  // a solid around its centre (or axis), so every normal points away from it
+    bool closed;                  // a solid around its centre (or axis), so every normal points away from it
     const char* label = nullptr;  // a size asked for in code: the test's name
     Mesh (*sized)() = nullptr;    // that size; none: the built-in by name
 };
@@ -27,15 +27,43 @@ const Shape kShapes[] = {
     {"Cylinder", 2 * 25 + 2 * 25, 4 * 24, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
     {"Plane", 121, 200, {-5, 0, -5}, {5, 0, 5}, false},
     {"Quad", 4, 2, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
-    {"Cube", 24, 12, {-0.75f, -0.5f, -1}, {0.75f, 0.5f, 1}, true, "Cube1x1_5x2",
-     [] { return PrimitiveMeshes::Cube({1.5f, 1, 2}); }},
-    {"Capsule", 18 * 25, 2 * 24 * 16, {-0.4f, -1.5f, -0.4f}, {0.4f, 1.5f, 0.4f}, true, "Capsule3x0_4",
+    {"Cube",
+     24,
+     12,
+     {-0.75f, -0.5f, -1},
+     {0.75f, 0.5f, 1},
+     true,
+     "Cube1x1_5x2",
+     [] {
+         return PrimitiveMeshes::Cube({1.5f, 1, 2});
+     }},
+    {"Capsule",
+     18 * 25,
+     2 * 24 * 16,
+     {-0.4f, -1.5f, -0.4f},
+     {0.4f, 1.5f, 0.4f},
+     true,
+     "Capsule3x0_4",
      [] { return PrimitiveMeshes::Capsule(3, 0.4f); }},
-    {"Capsule", 17 * 25, 2 * 24 * 15, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, "CapsuleAllCaps",
+    {"Capsule",
+     17 * 25,
+     2 * 24 * 15,
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     true,
+     "CapsuleAllCaps",
      [] { return PrimitiveMeshes::Capsule(0.6f, 0.5f); }},
     {"Plane", 121, 200, {-15, 0, -10}, {15, 0, 10}, false, "Plane30x20", [] { return PrimitiveMeshes::Plane(30, 20); }},
-    {"Column", 4 * 9 * 2 + 4, 4 * 8 * 2 + 2, {-0.25f, 0, -0.25f}, {0.25f, 2.4f, 0.25f}, true, "Column8Slices",
-     [] { return PrimitiveMeshes::Column({0.5f, 2.4f, 0.5f}, 8); }},
+    {"Column",
+     4 * 9 * 2 + 4,
+     4 * 8 * 2 + 2,
+     {-0.25f, 0, -0.25f},
+     {0.25f, 2.4f, 0.25f},
+     true,
+     "Column8Slices",
+     [] {
+         return PrimitiveMeshes::Column({0.5f, 2.4f, 0.5f}, 8);
+     }},
 };
 
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
@@ -76,8 +104,9 @@ TEST_P(PrimitiveMeshesTest, HasItsCountsExtentsAndOutwardNormals) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIns, PrimitiveMeshesTest, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.label ? info.param.label : info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BuiltIns, PrimitiveMeshesTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
+    return std::string(info.param.label ? info.param.label : info.param.name);
+});
 
 // A skin over two bones bends the column only where it has rows of vertices to move.
 TEST(PrimitiveMeshColumn, HasARowOfVerticesAtEverySliceOnEverySide) {

@@ -36,11 +36,13 @@ const BrokenCase kCases[] = {
      {{"Broken.json", R"({"components": [{"type": "AllFields", "moods": ["Calm", "Furious"]}]})"}},
      "Broken.json: /components/0/moods/1: unknown value name \"Furious\" (names are Calm, Angry, Sleepy)"},
     {"dangling reference",
-     {{"Broken.json", R"({"components": [{"type": "AllFields", "other": "Body/Leg"}], "children": [{"name": "Body"}]})"}},
+     {{"Broken.json",
+       R"({"components": [{"type": "AllFields", "other": "Body/Leg"}], "children": [{"name": "Body"}]})"}},
      "Broken.json: /components/0/other: dangling reference: no object at \"Body/Leg\" in the template"},
     {"reference to a component the object lacks",
      {{"Broken.json", R"({"components": [{"type": "AllFields", "target": "Body"}], "children": [{"name": "Body"}]})"}},
-     "Broken.json: /components/0/target: dangling reference: the object at \"Body\" has no component of this field's type"},
+     "Broken.json: /components/0/target: dangling reference: the object at \"Body\" has no component of this field's "
+     "type"},
     {"missing template",
      {{"Broken.json", R"({"children": [{"name": "A"}, {"template": "Ghost"}]})"}},
      "Broken.json: /children/1/template: missing template: no template named \"Ghost\""},
@@ -52,8 +54,7 @@ const BrokenCase kCases[] = {
       {"Loop.json", R"({"children": [{"name": "X", "children": [{"template": "Broken"}]}]})"}},
      "Loop.json: /children/0/children/0/template: nested templates form a cycle: Broken -> Loop -> Broken"},
     {"a broken nested template is reported in its own file",
-     {{"Broken.json", R"({"children": [{"template": "Part"}]})"},
-      {"Part.json", R"({"layer": "Lava"})"}},
+     {{"Broken.json", R"({"children": [{"template": "Part"}]})"}, {"Part.json", R"({"layer": "Lava"})"}},
      "Part.json: /layer: unknown layer \"Lava\""},
     {"missing asset",
      {{"Broken.json", R"({"components": [{"type": "AllFields", "palette": "Cold"}]})"}},
@@ -70,12 +71,11 @@ const BrokenCase kCases[] = {
      "Broken.json: /children/0/nmae: unknown key \"nmae\" (a node has name, tag, layer, active, transform, "
      "components, children, template, overrides)"},
     {"override of a field the component lacks",
-     {{"Broken.json", R"({"children": [{"template": "Part", "overrides": [{"component": "Target", "field": "hp", "value": 1}]}]})"},
+     {{"Broken.json",
+       R"({"children": [{"template": "Part", "overrides": [{"component": "Target", "field": "hp", "value": 1}]}]})"},
       {"Part.json", R"({"components": [{"type": "Target"}]})"}},
      "Broken.json: /children/0/overrides/0/field: unknown field: Target has no field \"hp\""},
-    {"not an object",
-     {{"Broken.json", "[1, 2]"}},
-     "Broken.json: /: a template must be a JSON object, got an array"},
+    {"not an object", {{"Broken.json", "[1, 2]"}}, "Broken.json: /: a template must be a JSON object, got an array"},
 };
 
 class BrokenContentTest : public ContentTest, public ::testing::WithParamInterface<BrokenCase> {};
@@ -112,22 +112,27 @@ TEST_F(ContentTest, MissingTemplateAndEmptyPrefabAreOneErrorEachAndNoObject) {
                                         "Instantiate: no template given"}));
 }
 
-std::string Nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
 
 // A field value nested far deeper than any content needs is refused before it is copied: a
 // copy would recurse once per level and overflow the stack.
 TEST_F(ContentTest, AFieldValueNestedTenThousandDeepIsRefusedWithOneLine) {
     const std::string deep = Nested(10000);
     content.Write("Broken.json", R"({"components": [{"type": "AllFields", "history": )" + deep + "}]}");
-    content.Write("Over.json", R"({"children": [{"template": "Part", "overrides": [{"path": "", "component": "AllFields", "field": "history", "value": )" +
-                                   deep + "}]}]}");
+    content.Write(
+        "Over.json",
+        R"({"children": [{"template": "Part", "overrides": [{"path": "", "component": "AllFields", "field": "history", "value": )" +
+            deep + "}]}]}");
     content.Write("Part.json", R"({"components": [{"type": "AllFields"}]})");
     LogCapture log;
     EXPECT_FALSE(Resources::Load("Broken"));
     EXPECT_FALSE(Resources::Load("Over"));
     EXPECT_EQ(log.Lines(LogLevel::Error),
-              (std::vector<std::string>{"Broken.json: /components/0/history: the value is nested deeper than 128 levels",
-                                        "Over.json: /children/0/overrides/0/value: the value is nested deeper than 128 levels"}));
+              (std::vector<std::string>{
+                  "Broken.json: /components/0/history: the value is nested deeper than 128 levels",
+                  "Over.json: /children/0/overrides/0/value: the value is nested deeper than 128 levels"}));
 }
 
 TEST_F(ContentTest, AFixedFileLoadsOnTheNextTry) {

@@ -34,7 +34,8 @@ class FieldRoundTripTest : public ContentTest {
 protected:
     void SetUp() override {
         content.Write("props/Crate.json", R"({"name": "Crate"})");
-        content.Write("data/Warm.json", R"({"type": "Palette", "title": "warm", "colors": ["#FF8000", [1, 0, 0, 0.5]]})");
+        content.Write("data/Warm.json",
+                      R"({"type": "Palette", "title": "warm", "colors": ["#FF8000", [1, 0, 0, 0.5]]})");
         content.Write("Rig.json", kEveryField);
     }
 };

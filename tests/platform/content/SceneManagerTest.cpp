@@ -13,7 +13,8 @@ class SceneManagerTest : public ContentTest {
 protected:
     void SetUp() override {
         content.Write("settings/scenes.json", R"({"scenes": ["scenes/Splash", "scenes/Gameplay"]})");
-        content.Write("scenes/Splash.json", R"({"children": [{"name": "Logo"}, {"name": "Boot", "components": [{"type": "Target"}]}]})");
+        content.Write("scenes/Splash.json",
+                      R"({"children": [{"name": "Logo"}, {"name": "Boot", "components": [{"type": "Target"}]}]})");
         content.Write("scenes/Gameplay.json", R"({"children": [{"name": "Arena", "children": [{"name": "Floor"}]}]})");
         ASSERT_TRUE(SceneManager::LoadSceneNow(0));
     }

@@ -284,10 +284,19 @@ TEST_P(CachedWorldPoseTest, ShowsAChangeAboveAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, CachedWorldPoseTest,
     ::testing::Values(
-        ChainChange{"TopMoves", [](Chain& c, GameObject*) { c.top->transform().SetLocalPosition({5, 0, 0}); }},
+        ChainChange{"TopMoves",
+                    [](Chain& c, GameObject*) {
+                        c.top->transform().SetLocalPosition({5, 0, 0});
+                    }},
         ChainChange{"TopTurns", [](Chain& c, GameObject*) { c.top->transform().SetRotation(Quat::Euler(0, 90, 0)); }},
-        ChainChange{"TopScales", [](Chain& c, GameObject*) { c.top->transform().SetLocalScale({2, 1, 3}); }},
-        ChainChange{"MiddleMovesInWorld", [](Chain& c, GameObject*) { c.middle->transform().SetPosition({0, 9, 0}); }},
+        ChainChange{"TopScales",
+                    [](Chain& c, GameObject*) {
+                        c.top->transform().SetLocalScale({2, 1, 3});
+                    }},
+        ChainChange{"MiddleMovesInWorld",
+                    [](Chain& c, GameObject*) {
+                        c.middle->transform().SetPosition({0, 9, 0});
+                    }},
         ChainChange{"TopGoesUnderAnother",
                     [](Chain& c, GameObject* e) { c.top->transform().SetParent(&e->transform(), false); }},
         ChainChange{"MiddleLeavesTop",
@@ -296,7 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
                         c.top->transform().SetLocalPosition({0, 0, 0});  // the twin's top is then neutral
                         c.top->transform().SetLocalRotation(Quat::Identity());
                     }},
-        ChainChange{"LeafTurnsItself", [](Chain& c, GameObject*) { c.leaf->transform().Rotate({0, 30, 0}); }}),
+        ChainChange{"LeafTurnsItself",
+                    [](Chain& c, GameObject*) {
+                        c.leaf->transform().Rotate({0, 30, 0});
+                    }}),
     [](const ::testing::TestParamInfo<ChainChange>& info) { return std::string(info.param.name); });
 
 class CountingWatcher : public NodeWatcher {

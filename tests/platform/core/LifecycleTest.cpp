@@ -250,8 +250,8 @@ TEST_F(LifecycleTest, DestroyRunsDisableThenDestroyOnTheWholeSubtree) {
     EXPECT_TRUE(journal.empty()) << "nothing happens before the end of the frame";
     EXPECT_TRUE(childRef);
     h.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"root.OnDisable", "child.OnDisable", "root.OnDestroy",
-                                                 "child.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"root.OnDisable", "child.OnDisable", "root.OnDestroy", "child.OnDestroy"}));
     EXPECT_FALSE(childRef);
     EXPECT_EQ(h.world().ObjectCount(), 0u);
 }

@@ -15,8 +15,8 @@ namespace engine {
 namespace {
 
 TEST(DesktopOptions, TakesItsOwnOptionsAndLeavesTheGames) {
-    std::vector<std::string> args{"--autoplay", "--screenshot", "shot.png", "--frames=12", "--no-vsync",
-                                  "--size", "360x640", "--seed", "3"};
+    std::vector<std::string> args{"--autoplay", "--screenshot", "shot.png", "--frames=12", "--no-vsync", "--size",
+                                  "360x640",    "--seed",       "3"};
     std::string error;
     const DesktopOptions o = DesktopOptions::Consume(args, error);
     EXPECT_EQ(error, "");
@@ -62,14 +62,12 @@ TEST_P(BadOptions, SayWhichOptionAndWhatIsWrong) {
     EXPECT_NE(error.find(GetParam().args[0].substr(0, GetParam().args[0].find('='))), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
-                         testing::Values(BadCase{{"--frames", "0"}, "at least 1"},
-                                         BadCase{{"--frames", "ten"}, "whole number"},
-                                         BadCase{{"--screenshot"}, "file name"},
-                                         BadCase{{"--vsync", "maybe"}, "on or off"},
-                                         BadCase{{"--size", "720"}, "WIDTHxHEIGHT"},
-                                         BadCase{{"--size=0x10"}, "WIDTHxHEIGHT"},
-                                         BadCase{{"--report", "-3"}, "at least 1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    testing::Values(BadCase{{"--frames", "0"}, "at least 1"}, BadCase{{"--frames", "ten"}, "whole number"},
+                    BadCase{{"--screenshot"}, "file name"}, BadCase{{"--vsync", "maybe"}, "on or off"},
+                    BadCase{{"--size", "720"}, "WIDTHxHEIGHT"}, BadCase{{"--size=0x10"}, "WIDTHxHEIGHT"},
+                    BadCase{{"--report", "-3"}, "at least 1"}));
 
 TEST(FrameReport, MediansAndDrawingShare) {
     FrameReport r;

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MappingCase{"middle", 360, 640, {720, 1280}, {720, 1280}, {360.5f, 639.5f}},
                     MappingCase{"high-density display doubles", 10, 20, {360, 640}, {720, 1280}, {21, 1239}},
                     MappingCase{"window stretched wider than tall", 100, 100, {400, 400}, {800, 400}, {201, 299.5f}},
-                    MappingCase{"outside the window while dragging", -10, 1300, {720, 1280}, {720, 1280}, {-9.5f, -20.5f}},
+                    MappingCase{
+                        "outside the window while dragging", -10, 1300, {720, 1280}, {720, 1280}, {-9.5f, -20.5f}},
                     MappingCase{"minimised window maps point for pixel", 5, 5, {0, 0}, {0, 0}, {5.5f, -5.5f}}));
 
 TEST(PointerMapping, TouchFractionsScaleToTheDrawable) {
@@ -86,8 +87,8 @@ protected:
 };
 
 TEST_F(SdlPointer, LeftButtonPressDragReleaseBecomesPressMovesRelease) {
-    const auto out = Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), MouseMotion(150, 210),
-                           MouseButton(SDL_MOUSEBUTTONUP, 160, 220)});
+    const auto out = Feed(
+        {MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), MouseMotion(150, 210), MouseButton(SDL_MOUSEBUTTONUP, 160, 220)});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].kind, PointerEventKind::Press);
     EXPECT_FLOAT_EQ(out[0].position.x, 100.5f);
@@ -99,9 +100,10 @@ TEST_F(SdlPointer, LeftButtonPressDragReleaseBecomesPressMovesRelease) {
 }
 
 TEST_F(SdlPointer, OtherButtonsAndMirroredTouchesAreIgnored) {
-    const auto out = Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT),
-                           MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-                           MouseMotion(5, 5, SDL_TOUCH_MOUSEID), MouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_RIGHT)});
+    const auto out =
+        Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT),
+              MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+              MouseMotion(5, 5, SDL_TOUCH_MOUSEID), MouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_RIGHT)});
     EXPECT_TRUE(out.empty());
 }
 
@@ -125,8 +127,9 @@ TEST_F(SdlPointer, FirstFingerIsThePointerAndLaterFingersAreIgnored) {
 }
 
 TEST_F(SdlPointer, MouseWaitsWhileAFingerIsDown) {
-    const auto out = Feed({Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0),
-                           MouseMotion(3, 3), Finger(SDL_FINGERUP, 1, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONUP, 0, 0)});
+    const auto out =
+        Feed({Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0), MouseMotion(3, 3),
+              Finger(SDL_FINGERUP, 1, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONUP, 0, 0)});
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].kind, PointerEventKind::Press);
     EXPECT_EQ(out[1].kind, PointerEventKind::Release);

@@ -30,9 +30,13 @@ TEST(TextLayout, DecodesCjkAndAstralCharacters) {
 }
 
 TEST(TextLayout, MalformedBytesReadAsReplacementsAndKeepTheRest) {
-    EXPECT_EQ(TextLayout::DecodeUtf8("a\xFF" "b"), U"a\uFFFDb");
+    EXPECT_EQ(TextLayout::DecodeUtf8("a\xFF"
+                                     "b"),
+              U"a\uFFFDb");
     EXPECT_EQ(TextLayout::DecodeUtf8("\xE5\x85"), U"\uFFFD\uFFFD");  // cut short at the end
-    EXPECT_EQ(TextLayout::DecodeUtf8("\xE5" "A"), U"\uFFFDA");        // not a continuation byte
+    EXPECT_EQ(TextLayout::DecodeUtf8("\xE5"
+                                     "A"),
+              U"\uFFFDA");  // not a continuation byte
 }
 
 struct WrapCase {

@@ -74,7 +74,8 @@ TEST(WindowApp, ScreenshotWritesThePortraitFrameAsPng) {
     ASSERT_EQ(image.height, 1280);
     std::set<std::tuple<int, int, int>> colours;
     for (int y = 0; y < image.height; y += 8)
-        for (int x = 0; x < image.width; x += 8) colours.insert({PixelAt(image, x, y).r, PixelAt(image, x, y).g, PixelAt(image, x, y).b});
+        for (int x = 0; x < image.width; x += 8)
+            colours.insert({PixelAt(image, x, y).r, PixelAt(image, x, y).g, PixelAt(image, x, y).b});
     EXPECT_GT(colours.size(), 50u);
     EXPECT_LE(test::Distance(PixelAt(image, 20, 300), demo::DemoScene::kSkyColor), 2);
 }

@@ -62,7 +62,8 @@ TEST_F(WindowDemoFrame, ShowsTheSkyMaterialsColourAboveTheGround) {
         for (int x = 0; x < image_->width; x += 2, ++looked)
             if (Distance(PixelAt(*image_, x, y), demo::DemoScene::kSkyColor) <= 2) ++sky;
     EXPECT_GT(sky, looked / 2) << "sky pixels between the top bar and the horizon";
-    EXPECT_GT(Distance(PixelAt(*image_, 360, 1000), demo::DemoScene::kSkyColor), 20) << "the ground covers the lower part";
+    EXPECT_GT(Distance(PixelAt(*image_, 360, 1000), demo::DemoScene::kSkyColor), 20)
+        << "the ground covers the lower part";
 }
 
 TEST_F(WindowDemoFrame, DrawsTheLitCapsuleInTheMiddle) {
@@ -75,7 +76,8 @@ TEST_F(WindowDemoFrame, DrawsTheLitCapsuleInTheMiddle) {
     // Lit from one side: the capsule is not one flat colour.
     const test::Rgb left = PixelAtScreen(*image_, OnScreen({-0.4f, 1, -0.2f}));
     const test::Rgb right = PixelAtScreen(*image_, OnScreen({0.4f, 1, -0.2f}));
-    EXPECT_GT(std::abs(left.r - right.r) + std::abs(left.g - right.g), 10) << test::Describe(left) << test::Describe(right);
+    EXPECT_GT(std::abs(left.r - right.r) + std::abs(left.g - right.g), 10)
+        << test::Describe(left) << test::Describe(right);
 }
 
 TEST_F(WindowDemoFrame, DrawsTheLineWhereTheSceneHasIt) {
@@ -152,9 +154,10 @@ TEST(WindowHaptics, PulseFlashesTheBorderBriefly) {
     for (const auto& [x, y] : {std::pair{1, 640}, std::pair{718, 900}, std::pair{360, 1278}}) {
         EXPECT_LT(Distance(PixelAt(during, x, y), flash), Distance(PixelAt(before, x, y), flash) - 60)
             << "edge pixel " << x << "," << y << " toward the flash colour: " << test::Describe(PixelAt(during, x, y));
-        EXPECT_LE(Distance(PixelAt(after, x, y), Color{PixelAt(before, x, y).r / 255.0f, PixelAt(before, x, y).g / 255.0f,
-                                                         PixelAt(before, x, y).b / 255.0f, 1}),
-                  3)
+        EXPECT_LE(
+            Distance(PixelAt(after, x, y), Color{PixelAt(before, x, y).r / 255.0f, PixelAt(before, x, y).g / 255.0f,
+                                                 PixelAt(before, x, y).b / 255.0f, 1}),
+            3)
             << "gone once the pulse is over";
     }
     const test::Rgb centreBefore = PixelAt(before, 360, 640), centreDuring = PixelAt(during, 360, 640);

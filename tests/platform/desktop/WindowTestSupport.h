@@ -17,7 +17,8 @@
 
 namespace engine::test {
 
-inline const char* kNoWindow = "no window could open: the window tests run under xvfb-run (see the desktop.xvfb CTest entry)";
+inline const char* kNoWindow =
+    "no window could open: the window tests run under xvfb-run (see the desktop.xvfb CTest entry)";
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -32,7 +33,8 @@ inline Rgb PixelAt(const RgbImage& image, int x, int yFromTop) {
 
 // A point in the game's screen convention (pixels from the bottom-left).
 inline Rgb PixelAtScreen(const RgbImage& image, Vec3 screen) {
-    return PixelAt(image, static_cast<int>(std::floor(screen.x)), image.height - 1 - static_cast<int>(std::floor(screen.y)));
+    return PixelAt(image, static_cast<int>(std::floor(screen.x)),
+                   image.height - 1 - static_cast<int>(std::floor(screen.y)));
 }
 
 inline int Distance(Rgb p, Color c) {

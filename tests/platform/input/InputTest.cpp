@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,7 +45,7 @@ struct InputRig {
 struct ScriptCase {
     const char* name;
     std::function<void(ScriptedPointer&)> script;  // frames are Time::frameCount() values, from 1
-    std::vector<std::string> expected;              // what frames 1.. see
+    std::vector<std::string> expected;             // what frames 1.. see
     friend void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -61,24 +61,44 @@ TEST_P(PointerFrameSemantics, DownAndUpLastExactlyOneFrameEach) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, PointerFrameSemantics,
-    testing::Values(
-        ScriptCase{"PressHoldRelease",
-                   [](ScriptedPointer& p) { p.PressAt(2, {10, 10}); p.ReleaseAt(4); },
-                   {".", "DH", "H", "U", "."}},
-        ScriptCase{"PressAndReleaseInOneFrame",
-                   [](ScriptedPointer& p) { p.PressAt(2, {10, 10}); p.ReleaseAt(2); },
-                   {".", "DH", "U", "."}},
-        ScriptCase{"ImmediateTap", [](ScriptedPointer& p) { p.Tap({5, 5}); }, {"DH", "U", "."}},
-        ScriptCase{"ReleaseAndPressAgainInOneFrame",
-                   [](ScriptedPointer& p) { p.PressAt(1, {1, 1}); p.ReleaseAt(3); p.PressAt(3, {2, 2}); },
-                   {"DH", "H", "U", "DH", "H"}},
-        ScriptCase{"TwoTapsInOneFrameSpreadOverFourFrames",
-                   [](ScriptedPointer& p) { p.Tap({1, 1}); p.Tap({2, 2}); },
-                   {"DH", "U", "DH", "U", "."}},
-        ScriptCase{"ReleaseWithoutPressIsIgnored", [](ScriptedPointer& p) { p.Release(); }, {".", "."}},
-        ScriptCase{"SecondPressWhileHeldChangesNothing",
-                   [](ScriptedPointer& p) { p.PressAt(1, {1, 1}); p.PressAt(2, {3, 3}); p.ReleaseAt(3); },
-                   {"DH", "H", "U", "."}}),
+    testing::Values(ScriptCase{"PressHoldRelease",
+                               [](ScriptedPointer& p) {
+                                   p.PressAt(2, {10, 10});
+                                   p.ReleaseAt(4);
+                               },
+                               {".", "DH", "H", "U", "."}},
+                    ScriptCase{"PressAndReleaseInOneFrame",
+                               [](ScriptedPointer& p) {
+                                   p.PressAt(2, {10, 10});
+                                   p.ReleaseAt(2);
+                               },
+                               {".", "DH", "U", "."}},
+                    ScriptCase{"ImmediateTap",
+                               [](ScriptedPointer& p) {
+                                   p.Tap({5, 5});
+                               },
+                               {"DH", "U", "."}},
+                    ScriptCase{"ReleaseAndPressAgainInOneFrame",
+                               [](ScriptedPointer& p) {
+                                   p.PressAt(1, {1, 1});
+                                   p.ReleaseAt(3);
+                                   p.PressAt(3, {2, 2});
+                               },
+                               {"DH", "H", "U", "DH", "H"}},
+                    ScriptCase{"TwoTapsInOneFrameSpreadOverFourFrames",
+                               [](ScriptedPointer& p) {
+                                   p.Tap({1, 1});
+                                   p.Tap({2, 2});
+                               },
+                               {"DH", "U", "DH", "U", "."}},
+                    ScriptCase{"ReleaseWithoutPressIsIgnored", [](ScriptedPointer& p) { p.Release(); }, {".", "."}},
+                    ScriptCase{"SecondPressWhileHeldChangesNothing",
+                               [](ScriptedPointer& p) {
+                                   p.PressAt(1, {1, 1});
+                                   p.PressAt(2, {3, 3});
+                                   p.ReleaseAt(3);
+                               },
+                               {"DH", "H", "U", "."}}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
 TEST(InputTest, MouseXIsHorizontalPixelsTimesATenthAndALandingFingerDoesNotMove) {

@@ -10,11 +10,8 @@ TEST(Color, FromHexReadsSixAndEightDigitForms) {
         const char* text;
         Color expected;
     } cases[] = {
-        {"#FF0000", Color::red()},
-        {"#ffffff", Color::white()},
-        {"#00ff0080", {0, 1, 0, 128.0f / 255.0f}},
-        {"#0000FF00", {0, 0, 1, 0}},
-        {"#336699", {0.2f, 0.4f, 0.6f, 1}},
+        {"#FF0000", Color::red()},   {"#ffffff", Color::white()},        {"#00ff0080", {0, 1, 0, 128.0f / 255.0f}},
+        {"#0000FF00", {0, 0, 1, 0}}, {"#336699", {0.2f, 0.4f, 0.6f, 1}},
     };
     for (const auto& c : cases) {
         Color out;
@@ -54,7 +51,8 @@ TEST(Bounds, MinMaxSizeAndContainment) {
     struct Case {
         Vec3 point;
         bool inside;
-    } cases[] = {{{1, 1, 1}, true}, {{2, 4, 6}, true}, {{0, 2, 3}, true}, {{2.01f, 1, 1}, false}, {{1, -0.1f, 1}, false}};
+    } cases[] = {
+        {{1, 1, 1}, true}, {{2, 4, 6}, true}, {{0, 2, 3}, true}, {{2.01f, 1, 1}, false}, {{1, -0.1f, 1}, false}};
     for (const auto& c : cases) EXPECT_EQ(b.Contains(c.point), c.inside) << c.point.ToString();
 }
 

@@ -20,7 +20,5 @@ inline void PrintTo(const Color& c, std::ostream* os) {
 
 }  // namespace engine
 
-#define EXPECT_VEC3_NEAR(actual, expected) \
-    EXPECT_PRED3(::engine::Vec3::ApproxEqual, actual, expected, 1e-4f)
-#define EXPECT_QUAT_NEAR(actual, expected) \
-    EXPECT_PRED3(::engine::Quat::ApproxEqual, actual, expected, 1e-4f)
+#define EXPECT_VEC3_NEAR(actual, expected) EXPECT_PRED3(::engine::Vec3::ApproxEqual, actual, expected, 1e-4f)
+#define EXPECT_QUAT_NEAR(actual, expected) EXPECT_PRED3(::engine::Quat::ApproxEqual, actual, expected, 1e-4f)

@@ -18,9 +18,8 @@ struct Case2 {
 
 TEST(Mathf, DeltaAngleIsShortestSignedTurnInHalfOpenRange) {
     const Case2 cases[] = {
-        {0, 90, 90},    {0, 270, -90},   {350, 10, 20},  {10, 350, -20}, {0, 180, 180},
-        {180, 0, 180},  {0, -180, 180},  {0, 540, 180},  {720, 45, 45},  {-170, 170, -20},
-        {0, 360, 0},    {90, 90, 0},     {0, -190, 170},
+        {0, 90, 90},   {0, 270, -90}, {350, 10, 20},    {10, 350, -20}, {0, 180, 180}, {180, 0, 180},  {0, -180, 180},
+        {0, 540, 180}, {720, 45, 45}, {-170, 170, -20}, {0, 360, 0},    {90, 90, 0},   {0, -190, 170},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.expected, 1e-4f) << c.a << " -> " << c.b;
@@ -29,8 +28,8 @@ TEST(Mathf, DeltaAngleIsShortestSignedTurnInHalfOpenRange) {
 
 TEST(Mathf, NormalizeAngleWrapsIntoHalfOpenRange) {
     const Case2 cases[] = {
-        {0, 0, 0},      {180, 0, 180}, {-180, 0, 180}, {190, 0, -170}, {-190, 0, 170},
-        {360, 0, 0},    {540, 0, 180}, {725, 0, 5},    {-725, 0, -5},  {-0.5f, 0, -0.5f},
+        {0, 0, 0},   {180, 0, 180}, {-180, 0, 180}, {190, 0, -170}, {-190, 0, 170},
+        {360, 0, 0}, {540, 0, 180}, {725, 0, 5},    {-725, 0, -5},  {-0.5f, 0, -0.5f},
     };
     for (const auto& c : cases) EXPECT_NEAR(Mathf::NormalizeAngle(c.a), c.expected, 1e-4f) << c.a;
 }

@@ -64,9 +64,8 @@ TEST(Quat, ProductAppliesRightOperandFirst) {
 
 TEST(Quat, EulerAnglesRoundTripAwayFromGimbalLock) {
     const Vec3 angles[] = {
-        {0, 0, 0},     {10, 20, 30},   {45, 270, 180}, {300, 15, 359}, {80, 200, 100},
-        {350, 359, 1}, {0, 90, 0},     {60, 0, 0},     {0, 0, 270},    {285, 123, 321},
-        {5, 181, 179}, {89, 10, 10},   {271, 300, 45},
+        {0, 0, 0},  {10, 20, 30}, {45, 270, 180},  {300, 15, 359}, {80, 200, 100}, {350, 359, 1},  {0, 90, 0},
+        {60, 0, 0}, {0, 0, 270},  {285, 123, 321}, {5, 181, 179},  {89, 10, 10},   {271, 300, 45},
     };
     for (const Vec3& a : angles) {
         Vec3 back = Quat::Euler(a).EulerAngles();
@@ -92,12 +91,9 @@ TEST(Quat, LookRotationPointsForwardAndKeepsUp) {
     struct Case {
         Vec3 forward, up, euler;
     } cases[] = {
-        {Vec3::forward(), Vec3::up(), {0, 0, 0}},
-        {Vec3::right(), Vec3::up(), {0, 90, 0}},
-        {Vec3::back(), Vec3::up(), {0, 180, 0}},
-        {{1, 0, 1}, Vec3::up(), {0, 45, 0}},
-        {{0, -1, 1}, Vec3::up(), {45, 0, 0}},
-        {{0, 0, 5}, Vec3::right(), {0, 0, -90}},
+        {Vec3::forward(), Vec3::up(), {0, 0, 0}}, {Vec3::right(), Vec3::up(), {0, 90, 0}},
+        {Vec3::back(), Vec3::up(), {0, 180, 0}},  {{1, 0, 1}, Vec3::up(), {0, 45, 0}},
+        {{0, -1, 1}, Vec3::up(), {45, 0, 0}},     {{0, 0, 5}, Vec3::right(), {0, 0, -90}},
         {Vec3::down(), Vec3::up(), {90, 0, 0}},
     };
     for (const auto& c : cases) {

@@ -23,10 +23,8 @@ TEST(Vec3, MoveTowardsNeverOvershoots) {
         float maxDelta;
         Vec3 expected;
     } cases[] = {
-        {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},
-        {{0, 0, 0}, {10, 0, 0}, 10, {10, 0, 0}},
-        {{0, 0, 0}, {10, 0, 0}, 15, {10, 0, 0}},
-        {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}},
+        {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},   {{0, 0, 0}, {10, 0, 0}, 10, {10, 0, 0}},
+        {{0, 0, 0}, {10, 0, 0}, 15, {10, 0, 0}}, {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}},
         {{1, 1, 1}, {1, 1, 1}, 5, {1, 1, 1}},
     };
     for (const auto& c : cases) EXPECT_VEC3_NEAR(Vec3::MoveTowards(c.current, c.target, c.maxDelta), c.expected);

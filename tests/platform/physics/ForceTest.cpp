@@ -35,22 +35,21 @@ TEST_P(ForceModeTest, LinearVelocityChangeAfterOneStep) {
     EXPECT_TRUE(Near(rb.velocity(), c.deltaV, 1e-4f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ForceModeTest,
-    ::testing::Values(
-        // Force over one step: F·dt/m.
-        ForceCase{"ForceMass2", ForceMode::Force, 2, {10, 0, 0}, {0.1f, 0, 0}},
-        ForceCase{"ForceMass4", ForceMode::Force, 4, {0, 10, 0}, {0, 0.05f, 0}},
-        // Acceleration over one step: a·dt, whatever the mass.
-        ForceCase{"AccelerationMass1", ForceMode::Acceleration, 1, {10, 0, 0}, {0.2f, 0, 0}},
-        ForceCase{"AccelerationMass4", ForceMode::Acceleration, 4, {10, 0, 0}, {0.2f, 0, 0}},
-        // Impulse: J/m at once.
-        ForceCase{"ImpulseMass2", ForceMode::Impulse, 2, {10, 0, -4}, {5, 0, -2}},
-        ForceCase{"ImpulseMass4", ForceMode::Impulse, 4, {10, 0, 0}, {2.5f, 0, 0}},
-        // Velocity change: as given, whatever the mass.
-        ForceCase{"VelocityChangeMass1", ForceMode::VelocityChange, 1, {0, 3, 0}, {0, 3, 0}},
-        ForceCase{"VelocityChangeMass4", ForceMode::VelocityChange, 4, {0, 3, 0}, {0, 3, 0}}),
-    [](const ::testing::TestParamInfo<ForceCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+                         ::testing::Values(
+                             // Force over one step: F·dt/m.
+                             ForceCase{"ForceMass2", ForceMode::Force, 2, {10, 0, 0}, {0.1f, 0, 0}},
+                             ForceCase{"ForceMass4", ForceMode::Force, 4, {0, 10, 0}, {0, 0.05f, 0}},
+                             // Acceleration over one step: a·dt, whatever the mass.
+                             ForceCase{"AccelerationMass1", ForceMode::Acceleration, 1, {10, 0, 0}, {0.2f, 0, 0}},
+                             ForceCase{"AccelerationMass4", ForceMode::Acceleration, 4, {10, 0, 0}, {0.2f, 0, 0}},
+                             // Impulse: J/m at once.
+                             ForceCase{"ImpulseMass2", ForceMode::Impulse, 2, {10, 0, -4}, {5, 0, -2}},
+                             ForceCase{"ImpulseMass4", ForceMode::Impulse, 4, {10, 0, 0}, {2.5f, 0, 0}},
+                             // Velocity change: as given, whatever the mass.
+                             ForceCase{"VelocityChangeMass1", ForceMode::VelocityChange, 1, {0, 3, 0}, {0, 3, 0}},
+                             ForceCase{"VelocityChangeMass4", ForceMode::VelocityChange, 4, {0, 3, 0}, {0, 3, 0}}),
+                         [](const ::testing::TestParamInfo<ForceCase>& info) { return std::string(info.param.label); });
 
 class TorqueModeTest : public ::testing::TestWithParam<ForceCase> {};
 

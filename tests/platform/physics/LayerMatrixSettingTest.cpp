@@ -52,16 +52,20 @@ TEST_P(BadPairTest, EachBadEntryGetsOneLineAndTheGoodOnesStay) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, BadPairTest,
     ::testing::Values(
-        BadPairCase{"NotAList", R"({"layers": {}, "ignoreCollisions": {"Water": "UI"}})",
-                    {"settings/layers.json: /ignoreCollisions: expected a list of layer name pairs, got an object"}, 0},
+        BadPairCase{"NotAList",
+                    R"({"layers": {}, "ignoreCollisions": {"Water": "UI"}})",
+                    {"settings/layers.json: /ignoreCollisions: expected a list of layer name pairs, got an object"},
+                    0},
         BadPairCase{"UnknownNameAmongGoodPairs",
                     R"({"layers": {}, "ignoreCollisions": [["Water", "UI"], ["Water", "Lava"], ["Default"]]})",
                     {"settings/layers.json: /ignoreCollisions/1: no layer is named \"Lava\"",
                      "settings/layers.json: /ignoreCollisions/2: expected a pair of layer names like [\"A\", \"B\"], "
                      "got an array"},
                     1},
-        BadPairCase{"NameNotAString", R"({"layers": {}, "ignoreCollisions": [["*", 3]]})",
-                    {"settings/layers.json: /ignoreCollisions/0: expected a layer name, got the number 3"}, 0}),
+        BadPairCase{"NameNotAString",
+                    R"({"layers": {}, "ignoreCollisions": [["*", 3]]})",
+                    {"settings/layers.json: /ignoreCollisions/0: expected a layer name, got the number 3"},
+                    0}),
     [](const ::testing::TestParamInfo<BadPairCase>& info) { return std::string(info.param.label); });
 
 // The trigger box around a kinematic body is the shape a character's hit area has.

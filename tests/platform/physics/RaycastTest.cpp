@@ -15,9 +15,9 @@ protected:
         s.StaticBox("Zone", {0, 1, -8}, Vec3::one());  // a trigger, 1.5 m out
         ColliderOf(s.h.world().Find("Zone")).SetIsTrigger(true);
         s.StaticBox("Unseen", {0, 1, -5}, Vec3::one(), LayerMask::NameToLayer("Ignore Raycast"));  // 4.5 m
-        s.StaticBox("Near", {0, 1, 0}, Vec3::one());                                                // 9.5 m
-        s.StaticBox("Wall", {0, 1, 5}, Vec3::one(), LayerMask::NameToLayer("Obstacle"));            // 14.5 m
-        GameObject* character = s.Box("Character", {0, 1, 20});                                     // 29.5 m
+        s.StaticBox("Near", {0, 1, 0}, Vec3::one());                                               // 9.5 m
+        s.StaticBox("Wall", {0, 1, 5}, Vec3::one(), LayerMask::NameToLayer("Obstacle"));           // 14.5 m
+        GameObject* character = s.Box("Character", {0, 1, 20});                                    // 29.5 m
         character->SetLayer(LayerMask::NameToLayer("RagdollCharacter"));
         BodyOf(character).SetIsKinematic(true);
         s.Steps(1);
@@ -66,10 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"TriggersIgnoredExplicitly", Physics::kAllLayers, kUnlimited, Q::Ignore, "Unseen", 4.5f},
         MaskCase{"ObstacleOnly", LayerMask::GetMask({"Obstacle"}), kUnlimited, Q::UseGlobal, "Wall", 14.5f},
         MaskCase{"ObstacleBeyondLength", LayerMask::GetMask({"Obstacle"}), 10, Q::UseGlobal, "", 0},
-        MaskCase{"CharacterUnlimited", LayerMask::GetMask({"RagdollCharacter"}), kUnlimited, Q::UseGlobal, "Character", 29.5f},
+        MaskCase{"CharacterUnlimited", LayerMask::GetMask({"RagdollCharacter"}), kUnlimited, Q::UseGlobal, "Character",
+                 29.5f},
         MaskCase{"CharacterJustShort", LayerMask::GetMask({"RagdollCharacter"}), 29.4f, Q::UseGlobal, "", 0},
-        MaskCase{"CharacterJustLongEnough", LayerMask::GetMask({"RagdollCharacter"}), 29.6f, Q::UseGlobal, "Character", 29.5f},
-        MaskCase{"DefaultAndObstacle", LayerMask::GetMask({"Default", "Obstacle"}), kUnlimited, Q::UseGlobal, "Near", 9.5f},
+        MaskCase{"CharacterJustLongEnough", LayerMask::GetMask({"RagdollCharacter"}), 29.6f, Q::UseGlobal, "Character",
+                 29.5f},
+        MaskCase{"DefaultAndObstacle", LayerMask::GetMask({"Default", "Obstacle"}), kUnlimited, Q::UseGlobal, "Near",
+                 9.5f},
         MaskCase{"LimitedDefault", kDefaults, 9.6f, Q::UseGlobal, "Near", 9.5f},
         MaskCase{"LimitedDefaultTooShort", kDefaults, 9.4f, Q::UseGlobal, "", 0},
         MaskCase{"EmptyMask", 0, kUnlimited, Q::UseGlobal, "", 0},
@@ -104,7 +107,8 @@ TEST_F(RayScene, GlobalSwitchLetsDefaultQueriesHitTriggers) {
 
 TEST_F(RayScene, RaycastAllListsEveryColliderNearestFirst) {
     std::vector<std::string> names;
-    for (const RaycastHit& h : Physics::RaycastAll(origin, Vec3::forward())) names.push_back(h.collider->gameObject().name);
+    for (const RaycastHit& h : Physics::RaycastAll(origin, Vec3::forward()))
+        names.push_back(h.collider->gameObject().name);
     EXPECT_EQ(names, (std::vector<std::string>{"Near", "Wall", "Character"}));
     EXPECT_EQ(Physics::RaycastAll(origin, Vec3::forward(), 12).size(), 1u);
 }

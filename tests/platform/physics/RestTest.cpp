@@ -36,35 +36,42 @@ TEST_P(DropTest, DroppedBodyComesToRestOnTheGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DropTest,
-    ::testing::Values(
-        DropCase{"Box", [](GameObject* go) { go->AddComponent<BoxCollider>(); }, 0.5f},
-        DropCase{"TallBox", [](GameObject* go) { go->AddComponent<BoxCollider>()->SetSize({1, 2, 1}); }, 1.0f},
-        DropCase{"Ball", [](GameObject* go) { go->AddComponent<SphereCollider>()->SetRadius(0.25f); }, 0.25f},
-        DropCase{"LyingCapsule",
-                 [](GameObject* go) {
-                     auto* c = go->AddComponent<CapsuleCollider>();
-                     c->SetDirection(0);
-                     c->SetRadius(0.3f);
-                 },
-                 0.3f},
-        DropCase{"ScaledBox",
-                 [](GameObject* go) {
-                     go->transform().SetLocalScale({2, 0.5f, 2});
-                     go->AddComponent<BoxCollider>();
-                 },
-                 0.25f},
-        DropCase{"OffsetBox",  // the box hangs 1 m below its node
-                 [](GameObject* go) { go->AddComponent<BoxCollider>()->SetCenter({0, -1, 0}); }, 1.5f},
-        DropCase{"ConvexMesh",
-                 [](GameObject* go) {
-                     std::vector<Vec3> v;
-                     std::vector<int> t;
-                     UnitCubeMesh(v, t);
-                     auto* m = go->AddComponent<MeshCollider>();
-                     m->SetConvex(true);
-                     m->SetMesh(v, t);
-                 },
-                 0.51f}),  // the hull keeps a 1 cm margin
+    ::testing::Values(DropCase{"Box", [](GameObject* go) { go->AddComponent<BoxCollider>(); }, 0.5f},
+                      DropCase{"TallBox",
+                               [](GameObject* go) {
+                                   go->AddComponent<BoxCollider>()->SetSize({1, 2, 1});
+                               },
+                               1.0f},
+                      DropCase{"Ball", [](GameObject* go) { go->AddComponent<SphereCollider>()->SetRadius(0.25f); },
+                               0.25f},
+                      DropCase{"LyingCapsule",
+                               [](GameObject* go) {
+                                   auto* c = go->AddComponent<CapsuleCollider>();
+                                   c->SetDirection(0);
+                                   c->SetRadius(0.3f);
+                               },
+                               0.3f},
+                      DropCase{"ScaledBox",
+                               [](GameObject* go) {
+                                   go->transform().SetLocalScale({2, 0.5f, 2});
+                                   go->AddComponent<BoxCollider>();
+                               },
+                               0.25f},
+                      DropCase{"OffsetBox",  // the box hangs 1 m below its node
+                               [](GameObject* go) {
+                                   go->AddComponent<BoxCollider>()->SetCenter({0, -1, 0});
+                               },
+                               1.5f},
+                      DropCase{"ConvexMesh",
+                               [](GameObject* go) {
+                                   std::vector<Vec3> v;
+                                   std::vector<int> t;
+                                   UnitCubeMesh(v, t);
+                                   auto* m = go->AddComponent<MeshCollider>();
+                                   m->SetConvex(true);
+                                   m->SetMesh(v, t);
+                               },
+                               0.51f}),  // the hull keeps a 1 cm margin
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 TEST(RestTest, BallRestsOnANonConvexStaticMesh) {

@@ -136,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(rb.mass(), 3);
                      },
                      LogLevel::Warning, "mass must be a positive"},
-        BadInputCase{"NegativeMass", [](PhysicsScene& s) { BodyOf(s.Ball("Ball", {0, 1, 0})).SetMass(-2); },
+        BadInputCase{"NegativeMass",
+                     [](PhysicsScene& s) {
+                         BodyOf(s.Ball("Ball", {0, 1, 0})).SetMass(-2);
+                     },
                      LogLevel::Warning, "'Ball'"},
         BadInputCase{"NotANumberForce",
                      [](PhysicsScene& s) {
@@ -202,12 +205,17 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(LayerMask::LayerToName(8), "RagdollCharacter");
                      },
                      LogLevel::Error, "layer 8"},
-        BadInputCase{"UnknownLayerName", [](PhysicsScene&) { EXPECT_EQ(LayerMask::GetMask({"Default", "Nope"}), 1); },
+        BadInputCase{"UnknownLayerName",
+                     [](PhysicsScene&) {
+                         EXPECT_EQ(LayerMask::GetMask({"Default", "Nope"}), 1);
+                     },
                      LogLevel::Warning, "'Nope'"},
         BadInputCase{"IgnoreLayerOutOfRange", [](PhysicsScene&) { Physics::IgnoreLayerCollision(-1, 3); },
                      LogLevel::Error, "within 0..31"},
         BadInputCase{"ObjectOnALayerOutOfRange",  // reported once, not every step; collides as Default
-                     [](PhysicsScene& s) { s.Ball("Ball", {0, 1, 0})->SetLayer(40); },
+                     [](PhysicsScene& s) {
+                         s.Ball("Ball", {0, 1, 0})->SetLayer(40);
+                     },
                      LogLevel::Error, "layer 40"},
         BadInputCase{"NonConvexMeshOnADynamicBody",
                      [](PhysicsScene& s) {

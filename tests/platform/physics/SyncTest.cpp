@@ -116,7 +116,8 @@ TEST_P(LayerCollisionTest, IgnoredLayerPairsPassThroughEachOther) {
     const LayerCase& c = GetParam();
     PhysicsScene s;
     s.Ground();  // Default
-    if (*c.ignoredA) Physics::IgnoreLayerCollision(LayerMask::NameToLayer(c.ignoredA), LayerMask::NameToLayer(c.ignoredB));
+    if (*c.ignoredA)
+        Physics::IgnoreLayerCollision(LayerMask::NameToLayer(c.ignoredA), LayerMask::NameToLayer(c.ignoredB));
     GameObject* ball = s.Ball("Ball", {0, 2, 0});
     ball->SetLayer(LayerMask::NameToLayer(c.ballLayer));
     s.Seconds(2);

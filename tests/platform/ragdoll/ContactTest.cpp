@@ -87,7 +87,8 @@ TEST(BoneContacts, BonesOfOneRagdollDoNotTouchEachOther) {
     s.Seconds(2);
     for (const BoneContactLog::Heard& h : log->heard) {
         const BoneHandle* other = h.otherObject ? h.otherObject->GetComponent<BoneHandle>() : nullptr;
-        EXPECT_TRUE(!other || other->ragdoll() != c.ragdoll) << EnumName(h.bone->boneId()) << " touched " << EnumName(other->boneId());
+        EXPECT_TRUE(!other || other->ragdoll() != c.ragdoll)
+            << EnumName(h.bone->boneId()) << " touched " << EnumName(other->boneId());
     }
 }
 

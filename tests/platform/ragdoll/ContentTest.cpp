@@ -74,7 +74,9 @@ TEST_F(CharacterTemplate, TwoCharactersShareTheBodyMeshYetStandApart) {
     GameObject* right = Resources::Instantiate(prefab, {2, 0, 3}, Quat::Identity());
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
-    auto body = [](GameObject* c) { return c->transform().Find("Body")->gameObject().GetComponent<SkinnedMeshRenderer>(); };
+    auto body = [](GameObject* c) {
+        return c->transform().Find("Body")->gameObject().GetComponent<SkinnedMeshRenderer>();
+    };
     ASSERT_NE(body(left)->sharedMesh(), nullptr);
     EXPECT_EQ(body(left)->sharedMesh(), body(right)->sharedMesh());
     s.Steps(5);
@@ -85,12 +87,14 @@ TEST_F(CharacterTemplate, TwoCharactersShareTheBodyMeshYetStandApart) {
     Mesh bakedLeft, bakedRight;
     body(left)->BakeMesh(bakedLeft);
     body(right)->BakeMesh(bakedRight);
-    EXPECT_NEAR(bakedRight.bounds().max().y, right->GetComponent<RagdollHandle>()->GetBone(BoneId::Head)->position().y + 0.21f, 0.05f);
+    EXPECT_NEAR(bakedRight.bounds().max().y,
+                right->GetComponent<RagdollHandle>()->GetBone(BoneId::Head)->position().y + 0.21f, 0.05f);
     EXPECT_LT(bakedLeft.bounds().max().y, bakedRight.bounds().max().y - 0.5f) << "the fallen one lies low";
 }
 
 TEST_F(CharacterTemplate, FallsWhenKnocked) {
-    GameObject* character = Resources::Instantiate(Resources::Load("characters/Character"), Vec3::zero(), Quat::Identity());
+    GameObject* character =
+        Resources::Instantiate(Resources::Load("characters/Character"), Vec3::zero(), Quat::Identity());
     ASSERT_NE(character, nullptr);
     auto* ragdoll = character->GetComponent<RagdollHandle>();
     s.Steps(5);

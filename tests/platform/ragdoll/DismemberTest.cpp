@@ -60,8 +60,9 @@ TEST(Dismember, SeveralBonesThenAFallScattersTheBody) {
     for (BoneId id : {BoneId::Head, BoneId::LeftUpperLeg, BoneId::RightLowerArm}) {
         EXPECT_TRUE(cut.Dismember(id));
         for (Rigidbody* body : c.ragdoll->rigidbodies())
-            body->AddForce({2 * Random::Range(-1.0f, 1.0f), 2 * Random::Range(-1.0f, 1.0f), 2 * Random::Range(-1.0f, 1.0f)},
-                           ForceMode::Impulse);
+            body->AddForce(
+                {2 * Random::Range(-1.0f, 1.0f), 2 * Random::Range(-1.0f, 1.0f), 2 * Random::Range(-1.0f, 1.0f)},
+                ForceMode::Impulse);
     }
     c.ragdoll->SetFalling();
     c.ragdoll->SetAnchorSpring(0);

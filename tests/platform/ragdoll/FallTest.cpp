@@ -42,12 +42,14 @@ TEST_P(Fall, TheBodyFallsAndComesToRestOnTheGroundWithinFiveSeconds) {
 // power 1 a body whose animation keeps moving, like Bicycle's pedalling, keeps moving with it on
 // the ground: its muscles follow the animation.)
 INSTANTIATE_TEST_SUITE_P(PosesAndMuscles, Fall,
-                         ::testing::Values(FallCase{"StandIdle", 0, 0}, FallCase{"Waving", 0, 0}, FallCase{"Kneeling", 0, 0},
-                                           FallCase{"StandIdle", 1, 10}, FallCase{"StandIdle", 0.4f, 10},
-                                           FallCase{"Bicycle", 0.01f, 10}, FallCase{"Waving", 0.4f, 10},
-                                           FallCase{"Taunt", 0.4f, 10}, FallCase{"GroundSit", 1, 10}),
+                         ::testing::Values(FallCase{"StandIdle", 0, 0}, FallCase{"Waving", 0, 0},
+                                           FallCase{"Kneeling", 0, 0}, FallCase{"StandIdle", 1, 10},
+                                           FallCase{"StandIdle", 0.4f, 10}, FallCase{"Bicycle", 0.01f, 10},
+                                           FallCase{"Waving", 0.4f, 10}, FallCase{"Taunt", 0.4f, 10},
+                                           FallCase{"GroundSit", 1, 10}),
                          [](const auto& info) {
-                             return std::string(info.param.pose) + "At" + std::to_string(static_cast<int>(info.param.musclePower * 100)) +
+                             return std::string(info.param.pose) + "At" +
+                                    std::to_string(static_cast<int>(info.param.musclePower * 100)) +
                                     (info.param.push > 0 ? "Pushed" : "");
                          });
 
@@ -80,7 +82,8 @@ TEST(Falling, TheBodyShowsThePhysicalBones) {
     // The animator's pose is back on the source bones before it runs again, so it never builds on ours.
     c.animator->SetEnabled(false);
     s.Steps(1);
-    EXPECT_TRUE(Near(c.ragdoll->GetSourceBone(BoneId::Hips)->position(), c.ragdoll->GetBone(BoneId::Hips)->position(), 1e-3f));
+    EXPECT_TRUE(
+        Near(c.ragdoll->GetSourceBone(BoneId::Hips)->position(), c.ragdoll->GetBone(BoneId::Hips)->position(), 1e-3f));
 }
 
 TEST(Falling, BlendZeroShowsTheAnimatedTurnsOnThePhysicalHips) {
@@ -116,7 +119,8 @@ TEST(Falling, SetStandingPutsTheBonesBackOnThePose) {
     EXPECT_TRUE(c.ragdoll->isStanding());
     for (BoneHandle* bone : c.ragdoll->bones()) {
         EXPECT_TRUE(bone->rigidbody()->isKinematic());
-        EXPECT_TRUE(Near(bone->rigidbody()->position(), bone->sourceBone()->position(), 0.01f)) << EnumName(bone->boneId());
+        EXPECT_TRUE(Near(bone->rigidbody()->position(), bone->sourceBone()->position(), 0.01f))
+            << EnumName(bone->boneId());
     }
 }
 

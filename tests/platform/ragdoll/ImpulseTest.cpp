@@ -118,7 +118,8 @@ TEST(StandingPushes, AreIgnoredByKinematicBones) {
     s.Steps(5);
     EXPECT_TRUE(c.ragdoll->isStanding());
     for (BoneHandle* bone : c.ragdoll->bones())
-        EXPECT_TRUE(Near(bone->rigidbody()->position(), bone->sourceBone()->position(), 0.01f)) << EnumName(bone->boneId());
+        EXPECT_TRUE(Near(bone->rigidbody()->position(), bone->sourceBone()->position(), 0.01f))
+            << EnumName(bone->boneId());
 }
 
 TEST(BadPushes, AreRefusedWithOneLineEach) {

@@ -113,8 +113,8 @@ public:
 
 struct SpinCase {
     const char* name;
-    Vec3 spin;  // rad/s about the parent's axes
-    int axis;   // the joint axis it turns
+    Vec3 spin;    // rad/s about the parent's axes
+    int axis;     // the joint axis it turns
     float limit;  // degrees
 };
 
@@ -137,8 +137,10 @@ TEST_P(JointLimitsHold, AgainstABoneSpunIntoThemFromOutOfReach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NeckAxes, JointLimitsHold,
-                         ::testing::Values(SpinCase{"Twist", {0, 8, 0}, 0, 40}, SpinCase{"TwistFaster", {0, 15, 0}, 0, 40},
-                                           SpinCase{"Swing", {8, 0, 0}, 1, 30}, SpinCase{"SwingBack", {-8, 0, 0}, 1, 30}),
+                         ::testing::Values(SpinCase{"Twist", {0, 8, 0}, 0, 40},
+                                           SpinCase{"TwistFaster", {0, 15, 0}, 0, 40},
+                                           SpinCase{"Swing", {8, 0, 0}, 1, 30},
+                                           SpinCase{"SwingBack", {-8, 0, 0}, 1, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

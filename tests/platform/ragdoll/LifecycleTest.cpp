@@ -23,7 +23,8 @@ TEST(Lifecycle, DisablingTheRagdollTakesItsBonesOutOfTheWorldAndEnablingBringsTh
     c.ragdoll->SetEnabled(true);
     s.Steps(2);
     EXPECT_TRUE(RayHitsARagdollBone(above));
-    EXPECT_TRUE(Near(c.ragdoll->GetBone(BoneId::Head)->position(), c.ragdoll->GetSourceBone(BoneId::Head)->position(), 0.01f));
+    EXPECT_TRUE(
+        Near(c.ragdoll->GetBone(BoneId::Head)->position(), c.ragdoll->GetSourceBone(BoneId::Head)->position(), 0.01f));
     // The same when the whole character is switched off and on, falling.
     c.ragdoll->SetFalling();
     c.ragdoll->SetMusclePower(0);

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Fades, MuscleFade,
 // Mean turn of each bone away from the animated pose, in degrees.
 float PoseError(const RagdollHandle& ragdoll, const std::vector<Quat>& animated) {
     float total = 0;
-    for (size_t i = 0; i < ragdoll.bones().size(); ++i) total += Quat::Angle(ragdoll.bones()[i]->rotation(), animated[i]);
+    for (size_t i = 0; i < ragdoll.bones().size(); ++i)
+        total += Quat::Angle(ragdoll.bones()[i]->rotation(), animated[i]);
     return total / static_cast<float>(ragdoll.bones().size());
 }
 
@@ -73,8 +74,8 @@ TEST(Muscles, StrongerMusclesKeepTheBodyCloserToThePose) {
         error.push_back(PoseError(*c.ragdoll, animated));
     }
     for (size_t i = 1; i < powers.size(); ++i)
-        EXPECT_LT(error[i], error[i - 1]) << "power " << powers[i] << ": " << error[i] << "°, power " << powers[i - 1] << ": "
-                                          << error[i - 1] << "°";
+        EXPECT_LT(error[i], error[i - 1])
+            << "power " << powers[i] << ": " << error[i] << "°, power " << powers[i - 1] << ": " << error[i - 1] << "°";
     EXPECT_LT(error.back(), error.front() / 3);
 }
 

@@ -40,7 +40,8 @@ public:
         groundCollider->SetSize({40, 1, 40});
     }
 
-    RagdollCharacter Character(const char* name = "Character", Vec3 at = Vec3::zero(), const char* state = "StandIdle") {
+    RagdollCharacter Character(const char* name = "Character", Vec3 at = Vec3::zero(),
+                               const char* state = "StandIdle") {
         RagdollCharacterBuilder::Options options;
         options.name = name;
         options.position = at;

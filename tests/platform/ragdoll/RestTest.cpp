@@ -104,7 +104,8 @@ TEST_P(Moving, ABodyMovingAtSpeedNeverRests) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slides, Moving,
-                         ::testing::Values(MovingCase{"Sliding", {0.6f, 0, 0}}, MovingCase{"SlidingSlowly", {0, 0, -0.3f}},
+                         ::testing::Values(MovingCase{"Sliding", {0.6f, 0, 0}},
+                                           MovingCase{"SlidingSlowly", {0, 0, -0.3f}},
                                            MovingCase{"Lifted", {0, 0.5f, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

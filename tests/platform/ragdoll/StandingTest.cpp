@@ -14,8 +14,10 @@ void ExpectBonesOnPose(const RagdollHandle& ragdoll, float metres, float degrees
         EXPECT_TRUE(Near(bone->position(), source->position(), metres)) << EnumName(bone->boneId());
         EXPECT_LE(Quat::Angle(bone->rotation(), source->rotation()), degrees) << EnumName(bone->boneId());
         if (!bodiesToo) continue;
-        EXPECT_TRUE(Near(bone->rigidbody()->position(), source->position(), metres)) << "body of " << EnumName(bone->boneId());
-        EXPECT_LE(Quat::Angle(bone->rigidbody()->rotation(), source->rotation()), degrees) << "body of " << EnumName(bone->boneId());
+        EXPECT_TRUE(Near(bone->rigidbody()->position(), source->position(), metres))
+            << "body of " << EnumName(bone->boneId());
+        EXPECT_LE(Quat::Angle(bone->rigidbody()->rotation(), source->rotation()), degrees)
+            << "body of " << EnumName(bone->boneId());
     }
 }
 
@@ -39,7 +41,8 @@ TEST_P(StandingPose, BodiesTakeThePoseAtTheNextPhysicsStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, StandingPose,
-                         ::testing::Values("StandIdle", "Bicycle", "Waving", "GroundSit", "Laying", "PushUps", "Kneeling"));
+                         ::testing::Values("StandIdle", "Bicycle", "Waving", "GroundSit", "Laying", "PushUps",
+                                           "Kneeling"));
 
 TEST(Standing, BonesFollowACrossFadeOnceItEnds) {
     RagdollScene s;
@@ -58,7 +61,8 @@ TEST(Standing, BonesFollowTheCharacterWhenItIsMovedTurnedAndScaled) {
     c.root->transform().SetLocalScale(Vec3::one() * 1.3f);
     s.Steps(5);
     ExpectBonesOnPose(*c.ragdoll, 0.01f, 1.0f);
-    EXPECT_NEAR(c.ragdoll->GetBone(BoneId::Head)->position().y, c.ragdoll->GetSourceBone(BoneId::Head)->position().y, 0.01f);
+    EXPECT_NEAR(c.ragdoll->GetBone(BoneId::Head)->position().y, c.ragdoll->GetSourceBone(BoneId::Head)->position().y,
+                0.01f);
 }
 
 TEST(Standing, BonesAreKinematicBodiesOnTheRagdollLayer) {

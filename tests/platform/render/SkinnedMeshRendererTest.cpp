@@ -92,7 +92,9 @@ protected:
 };
 
 TEST_F(BlendShapes, WeightIsClampedTo0Through100) {
-    struct Case { float set, read; };
+    struct Case {
+        float set, read;
+    };
     for (Case c : {Case{50, 50}, Case{100, 100}, Case{130, 100}, Case{-5, 0}, Case{0, 0}}) {
         face->SetBlendShapeWeight(1, c.set);
         EXPECT_FLOAT_EQ(face->GetBlendShapeWeight(1), c.read) << "set " << c.set;

@@ -24,8 +24,9 @@ const std::filesystem::path kProfiles = std::filesystem::path(RAGRAIL_SOURCE_DIR
 
 TEST(AdFaultProfile, TheShippedProfilesEachChangeWhatTheirNameSays) {
     std::string error;
-    EXPECT_EQ(AdFaultProfile::Names(kProfiles, error),
-              (std::vector<std::string>{"fill", "nofill", "slow", "offline", "noinit", "showfail", "early-close", "flaky"}));
+    EXPECT_EQ(
+        AdFaultProfile::Names(kProfiles, error),
+        (std::vector<std::string>{"fill", "nofill", "slow", "offline", "noinit", "showfail", "early-close", "flaky"}));
     auto load = [&](const char* name) {
         auto p = AdFaultProfile::Load(kProfiles, name, error);
         EXPECT_TRUE(p) << error;
@@ -49,11 +50,12 @@ TEST(AdFaultProfile, ABadFileOrNameIsOneErrorThatSaysWhatAndWhere) {
         const char* name;
         const char* says;
     };
-    for (const Case& c : {Case{R"({"fill": {}})", "sometimes", "no profile \"sometimes\" (there are: fill)"},
-                          Case{R"({"fill": {"loadSeconds": "long"}})", "fill", "profile \"fill\" \"loadSeconds\" has the wrong type"},
-                          Case{R"({"fill": {"fils": false}})", "fill", "unknown field \"fils\""},
-                          Case{R"({"defaults": 3, "fill": {}})", "fill", "\"defaults\" is not an object"},
-                          Case{"[1, 2", "fill", "not a JSON object"}}) {
+    for (const Case& c :
+         {Case{R"({"fill": {}})", "sometimes", "no profile \"sometimes\" (there are: fill)"},
+          Case{R"({"fill": {"loadSeconds": "long"}})", "fill", "profile \"fill\" \"loadSeconds\" has the wrong type"},
+          Case{R"({"fill": {"fils": false}})", "fill", "unknown field \"fils\""},
+          Case{R"({"defaults": 3, "fill": {}})", "fill", "\"defaults\" is not an object"},
+          Case{"[1, 2", "fill", "not a JSON object"}}) {
         TempDir::Write(dir / "p.json", c.text);
         std::string error;
         EXPECT_FALSE(AdFaultProfile::Load(dir / "p.json", c.name, error));
@@ -298,7 +300,8 @@ TEST_F(ConsentFlowTest, InTheConsentRegionTheDialogAsksOnceAndTheChoiceIsKept) {
     EXPECT_FALSE(started.reports[1].hasUserConsent);
 
     std::vector<std::string> completed;
-    again.ShowCmpForExistingUser([&](std::optional<engine::MaxErrorInfo> e) { completed.push_back(e ? "error" : "done"); });
+    again.ShowCmpForExistingUser(
+        [&](std::optional<engine::MaxErrorInfo> e) { completed.push_back(e ? "error" : "done"); });
     ASSERT_NE(again.consentDialog(), nullptr) << "the settings' button asks again";
     Tap(again.consentDialog()->acceptButton());
     EXPECT_EQ(completed, std::vector<std::string>{"done"});
@@ -334,11 +337,13 @@ TEST(ConsentFlowSettings, TheRegionComesFromTheSettingsFileOrSaysWhatIsWrong) {
               engine::MaxConsentFlowUserGeography::Other);
     EXPECT_TRUE(error.empty()) << error;
     TempDir::Write(dir / "c.json", R"({"region": "europe"})");
-    EXPECT_EQ(engine::ConsentFlowSettings::DefaultRegion(dir / "c.json", error), engine::MaxConsentFlowUserGeography::Other);
+    EXPECT_EQ(engine::ConsentFlowSettings::DefaultRegion(dir / "c.json", error),
+              engine::MaxConsentFlowUserGeography::Other);
     EXPECT_NE(error.find((dir / "c.json").string() + ": \"region\" is not"), std::string::npos) << error;
     TempDir::Write(dir / "c.json", R"({"region": "gdpr"})");
     error.clear();
-    EXPECT_EQ(engine::ConsentFlowSettings::DefaultRegion(dir / "c.json", error), engine::MaxConsentFlowUserGeography::Gdpr);
+    EXPECT_EQ(engine::ConsentFlowSettings::DefaultRegion(dir / "c.json", error),
+              engine::MaxConsentFlowUserGeography::Gdpr);
 }
 
 }  // namespace

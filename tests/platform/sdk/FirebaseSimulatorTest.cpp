@@ -77,7 +77,8 @@ TEST_F(FirebaseTest, CheckThatCannotStartReturnsFalseAndNeverCallsBack) {
 TEST_F(FirebaseTest, ACheckOutlivedByItsDispatcherNeverCallsIntoAGoneClient) {
     engine::MainThreadDispatcher dispatcher([] { return 0.0; });
     {
-        engine::FirebaseSimulator firebase(dispatcher, std::make_shared<engine::MemoryOutbox>(), {.dependencyCheckSeconds = 0});
+        engine::FirebaseSimulator firebase(dispatcher, std::make_shared<engine::MemoryOutbox>(),
+                                           {.dependencyCheckSeconds = 0});
         firebase.CheckAndFixDependenciesAsync(Callback());
     }
     EXPECT_EQ(dispatcher.Pump(), 1);
@@ -87,7 +88,8 @@ TEST_F(FirebaseTest, ACheckOutlivedByItsDispatcherNeverCallsIntoAGoneClient) {
 TEST_F(FirebaseTest, EventsKeepTheirParametersInOrderWithTheirTypes) {
     auto& firebase = sdk.firebase();
     firebase.LogEvent("SessionStart", FirebaseParameter("session", "start"));
-    firebase.LogEvent("paid_ad_impression", {{"ad_platform", "max"}, {"value", 0.0125}, {"count", int64_t{3}}, {"one", 1}});
+    firebase.LogEvent("paid_ad_impression",
+                      {{"ad_platform", "max"}, {"value", 0.0125}, {"count", int64_t{3}}, {"one", 1}});
     firebase.LogEvent("iad_show");
 
     auto all = sdk.outbox().ReadAll();
@@ -117,13 +119,13 @@ TEST_F(FirebaseTest, ConsentCollectionAndSettingsAreKeptAndRecorded) {
     EXPECT_TRUE(firebase.collectionEnabled());
     std::vector<std::string> seen;
     for (const auto& r : sdk.outbox().ReadAll()) seen.push_back(r.kind + " " + r.name + " " + r.parameters);
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        R"(consent set {"AnalyticsStorage":"Granted","AdStorage":"Denied","AdUserData":"Denied","AdPersonalization":"Denied"})",
-                        R"(consent set {"AdStorage":"Granted"})",
-                        "collection disabled {}",
-                        R"(event_uncollected rad_show {"radShow":1})",
-                        "collection enabled {}",
-                        R"(config log_level {"level":"Debug"})"}));
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::string>{
+            R"(consent set {"AnalyticsStorage":"Granted","AdStorage":"Denied","AdUserData":"Denied","AdPersonalization":"Denied"})",
+            R"(consent set {"AdStorage":"Granted"})", "collection disabled {}",
+            R"(event_uncollected rad_show {"radShow":1})", "collection enabled {}",
+            R"(config log_level {"level":"Debug"})"}));
 }
 
 TEST_F(FirebaseTest, SimulatorsFollowTheOutboxTheSystemIsGiven) {

@@ -179,16 +179,20 @@ TEST_F(GameAnalyticsTest, EventsReachTheOutboxInTheOrderSent) {
         EXPECT_EQ(r.client, "GameAnalytics");
         seen.push_back(r.kind + " " + r.name);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"design Gameplay:Level:1:Start", "progression Start:Levels:Episode1:Level1",
-                                              "design Gameplay:Level:1:Complete",
-                                              "progression Complete:Levels:Episode1:Level1", "ad Request:Interstitial"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"design Gameplay:Level:1:Start", "progression Start:Levels:Episode1:Level1",
+                                        "design Gameplay:Level:1:Complete",
+                                        "progression Complete:Levels:Episode1:Level1", "ad Request:Interstitial"}));
     EXPECT_EQ(nlohmann::json::parse(all[2].parameters), nlohmann::json({{"value", 2.5}}));
-    EXPECT_EQ(nlohmann::json::parse(all[3].parameters),
-              nlohmann::json({{"status", "Complete"}, {"progression01", "Levels"}, {"progression02", "Episode1"},
-                              {"progression03", "Level1"}, {"score", 10}}));
-    EXPECT_EQ(nlohmann::json::parse(all[4].parameters),
-              nlohmann::json({{"action", "Request"}, {"adType", "Interstitial"}, {"network", "max"},
-                              {"placement", "iAd_LoadCall"}}));
+    EXPECT_EQ(nlohmann::json::parse(all[3].parameters), nlohmann::json({{"status", "Complete"},
+                                                                        {"progression01", "Levels"},
+                                                                        {"progression02", "Episode1"},
+                                                                        {"progression03", "Level1"},
+                                                                        {"score", 10}}));
+    EXPECT_EQ(
+        nlohmann::json::parse(all[4].parameters),
+        nlohmann::json(
+            {{"action", "Request"}, {"adType", "Interstitial"}, {"network", "max"}, {"placement", "iAd_LoadCall"}}));
 }
 
 namespace {
@@ -243,7 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, GameAnalyticsKeys,
     ::testing::Values(
         KeyCase{"WellFormed", {"iOS", "Android"}, kGameKey, kSecretKey, 0, nullptr},
-        KeyCase{"UpperCaseGameKey", {"Android"}, "A1B2C3D4E5F60718293A4B5C6D7E8F90", kSecretKey, 1,
+        KeyCase{"UpperCaseGameKey",
+                {"Android"},
+                "A1B2C3D4E5F60718293A4B5C6D7E8F90",
+                kSecretKey,
+                1,
                 "platform Android: the game key is not 32 lowercase hexadecimal digits;"},
         KeyCase{"ShortSecret", {"Android"}, kGameKey, "f0e1d2c3b4a59687", 1, "the secret key is not 40"},
         KeyCase{"Missing", {"Android"}, "", "", 1, "the game key is missing, the secret key is missing"},

@@ -22,7 +22,8 @@ namespace {
 
 // What a person sees with `sqlite3 outbox.db "SELECT ..."`.
 std::vector<std::string> RowsAsText(const fs::path& file) {
-    return StoreSql::Rows(file, "SELECT client || '|' || kind || '|' || name || '|' || parameters FROM outbox ORDER BY id");
+    return StoreSql::Rows(file,
+                          "SELECT client || '|' || kind || '|' || name || '|' || parameters FROM outbox ORDER BY id");
 }
 
 struct Kind {
@@ -141,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, OutboxBadFile,
     ::testing::Values(
         BadFile{"Garbage", [](const fs::path& f) { TempDir::Write(f, Garbage()); }, "not a database"},
-        BadFile{"ForeignTable", [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE kv (key, type, value)"); }, "bad schema"},
+        BadFile{"ForeignTable", [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE kv (key, type, value)"); },
+                "bad schema"},
         BadFile{"WrongColumns",
                 [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE outbox (id INTEGER PRIMARY KEY, what TEXT)"); },
                 "bad schema"}),

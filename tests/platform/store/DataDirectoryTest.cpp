@@ -39,13 +39,12 @@ TEST_P(DataDirectoryResolve, PicksTheFirstUsableSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataDirectoryResolve,
-    ::testing::Values(
-        ResolveCase{"OverrideWins", "/tmp/mine", "/xdg", "/home/p", "/tmp/mine"},
-        ResolveCase{"XdgDataHome", std::nullopt, "/xdg", "/home/p", "/xdg/ragrail"},
-        ResolveCase{"HomeWhenXdgUnset", std::nullopt, nullptr, "/home/p", "/home/p/.local/share/ragrail"},
-        ResolveCase{"HomeWhenXdgEmpty", std::nullopt, "", "/home/p", "/home/p/.local/share/ragrail"},
-        ResolveCase{"HomeWhenXdgRelative", std::nullopt, "rel/xdg", "/home/p",
-                    "/home/p/.local/share/ragrail"}),
+    ::testing::Values(ResolveCase{"OverrideWins", "/tmp/mine", "/xdg", "/home/p", "/tmp/mine"},
+                      ResolveCase{"XdgDataHome", std::nullopt, "/xdg", "/home/p", "/xdg/ragrail"},
+                      ResolveCase{"HomeWhenXdgUnset", std::nullopt, nullptr, "/home/p", "/home/p/.local/share/ragrail"},
+                      ResolveCase{"HomeWhenXdgEmpty", std::nullopt, "", "/home/p", "/home/p/.local/share/ragrail"},
+                      ResolveCase{"HomeWhenXdgRelative", std::nullopt, "rel/xdg", "/home/p",
+                                  "/home/p/.local/share/ragrail"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataDirectory, WithoutHomeFallsBackToTheAccountsHomeFolder) {

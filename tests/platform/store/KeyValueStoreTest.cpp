@@ -61,8 +61,7 @@ void ExpectHolds(const KeyValueStore& store, const std::string& key, const Value
     if (std::holds_alternative<int32_t>(value)) {
         EXPECT_EQ(i, std::get<int32_t>(value));
     } else if (std::holds_alternative<float>(value)) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(f.value_or(std::nanf(""))),
-                  std::bit_cast<uint32_t>(std::get<float>(value)));
+        EXPECT_EQ(std::bit_cast<uint32_t>(f.value_or(std::nanf(""))), std::bit_cast<uint32_t>(std::get<float>(value)));
     } else {
         EXPECT_EQ(s, std::get<std::string>(value));
     }
@@ -70,11 +69,23 @@ void ExpectHolds(const KeyValueStore& store, const std::string& key, const Value
 
 const std::vector<Value>& RoundTripValues() {
     static const std::vector<Value> values = {
-        0, 1, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-        0.1f, -0.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-        std::string(), std::string("Level 12"), std::string("two\nlines\ttab"),
-        std::string("ünïcødé 🔑 关卡"), std::string("nul\0inside", 10), std::string(100000, 'x'),
+        0,
+        1,
+        -1,
+        std::numeric_limits<int32_t>::min(),
+        std::numeric_limits<int32_t>::max(),
+        0.1f,
+        -0.0f,
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
+        std::string(),
+        std::string("Level 12"),
+        std::string("two\nlines\ttab"),
+        std::string("ünïcødé 🔑 关卡"),
+        std::string("nul\0inside", 10),
+        std::string(100000, 'x'),
     };
     return values;
 }

@@ -72,9 +72,9 @@ TEST(SqliteStoreDurability, WriteSurvivesTheProcessBeingKilledRightAfterItReturn
 // Keys come from outside (content, remote config): they must reach the table as data.
 TEST(SqliteStoreKeys, QuotesAndSqlTextAreStoredVerbatim) {
     const std::vector<std::string> keys = {
-        "O'Brien",      "\"double\"",  "'); DROP TABLE kv; --", "x' OR '1'='1",
-        "%",            "_",           "a%b_c",                 "back\\slash",
-        "semi;colon",   "",            " padded ",              "?1",
+        "O'Brien",  "\"double\"", "'); DROP TABLE kv; --", "x' OR '1'='1", "%",
+        "_",        "a%b_c",      "back\\slash",           "semi;colon",   "",
+        " padded ", "?1",
     };
     TempDir dir;
     {

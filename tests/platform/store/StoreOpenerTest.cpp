@@ -47,8 +47,7 @@ struct BadFileCase {
 std::vector<BadFileCase> BadFiles() {
     return {
         {"Garbage", [](const fs::path& f) { TempDir::Write(f, Garbage()); }, "not a database", false},
-        {"GarbageWithSideFiles", [](const fs::path& f) { TempDir::Write(f, Garbage()); }, "not a database",
-         true},
+        {"GarbageWithSideFiles", [](const fs::path& f) { TempDir::Write(f, Garbage()); }, "not a database", true},
         {"ForeignTables", [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE scores (name, points)"); },
          "bad schema", false},
         {"WrongColumns", [](const fs::path& f) { StoreSql::Run(f, "CREATE TABLE kv (key TEXT PRIMARY KEY, v)"); },
@@ -60,8 +59,7 @@ std::vector<BadFileCase> BadFiles() {
 std::vector<fs::path> AsideFiles(const fs::path& dir) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
-            found.push_back(entry.path());
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -91,8 +89,7 @@ TEST_P(StoreOpenerBadFile, IsMovedAsideWithOneErrorAndAFreshStoreStarts) {
     // The main file keeps the pattern; any -wal/-shm follow it with their suffix.
     std::vector<fs::path> aside = AsideFiles(dir.Path());
     ASSERT_FALSE(aside.empty());
-    EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
-                                 std::regex(R"(progress\.db\.corrupt-\d{8}-\d{6})")))
+    EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(progress\.db\.corrupt-\d{8}-\d{6})")))
         << aside[0];
     for (const fs::path& side : aside)
         EXPECT_TRUE(side == aside[0] || side.string() == aside[0].string() + "-wal" ||

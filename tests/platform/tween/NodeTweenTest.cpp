@@ -44,37 +44,66 @@ void ExpectRotation(Quat actual, Quat expected) {
     EXPECT_TRUE(Quat::ApproxEqual(actual, expected, 1e-3f)) << actual.ToString() << " vs " << expected.ToString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tweens, NodeTweens, ::testing::Values(
-    NodeCase{"MoveIsInTheWorld", [](SceneNode& n) { return Tweens::Move(n, {20, 4, 0}, 1); },
-             [](SceneNode& n) { ExpectVec(n.position(), {15, 2, 0}); ExpectVec(n.localPosition(), {5, 2, 0}); }},
-    NodeCase{"LocalMoveIsUnderTheParent", [](SceneNode& n) { return Tweens::LocalMove(n, {2, 0, -4}, 1); },
-             [](SceneNode& n) { ExpectVec(n.localPosition(), {1, 0, -2}); }},
-    NodeCase{"MoveYLeavesTheOtherAxesFree",
-             [](SceneNode& n) {
-                 n.SetPosition({10, 0, 3});
-                 return Tweens::MoveY(n, 8, 1).OnUpdate([&n] {
-                     n.SetPosition({7, n.position().y, 3});  // another system owns x
-                 });
-             },
-             [](SceneNode& n) { ExpectVec(n.position(), {7, 4, 3}); }},
-    NodeCase{"RelativeMoveAddsToTheStart",
-             [](SceneNode& n) { return Tweens::LocalMove(n, {0, 0, 6}, 1).SetRelative(); },
-             [](SceneNode& n) { ExpectVec(n.localPosition(), {0, 0, 3}); }},
-    NodeCase{"RotateTurnsTheShortWay", [](SceneNode& n) { return Tweens::Rotate(n, {0, 270, 0}, 1); },
-             [](SceneNode& n) { ExpectRotation(n.rotation(), Quat::Euler(0, -45, 0)); }},
-    NodeCase{"RotateBeyond360SpinsTheWholeWay",
-             [](SceneNode& n) { return Tweens::LocalRotate(n, {0, 360, 0}, 1, RotateMode::FastBeyond360); },
-             [](SceneNode& n) { ExpectRotation(n.localRotation(), Quat::Euler(0, 180, 0)); }},
-    NodeCase{"RelativeRotateTurnsBy",
-             [](SceneNode& n) { return Tweens::LocalRotate(n, {0, 360, 0}, 1).SetRelative(); },
-             [](SceneNode& n) { ExpectRotation(n.localRotation(), Quat::Euler(0, 180, 0)); }},
-    NodeCase{"RotateQuaternionSlerps",
-             [](SceneNode& n) { return Tweens::RotateQuaternion(n, Quat::Euler(0, 90, 0), 1); },
-             [](SceneNode& n) { ExpectRotation(n.rotation(), Quat::Euler(0, 45, 0)); }},
-    NodeCase{"ScaleUniform", [](SceneNode& n) { return Tweens::Scale(n, 3.0f, 1); },
-             [](SceneNode& n) { ExpectVec(n.localScale(), {2, 2, 2}); }},
-    NodeCase{"ScaleByAxis", [](SceneNode& n) { return Tweens::Scale(n, Vec3(1, 3, 5), 1); },
-             [](SceneNode& n) { ExpectVec(n.localScale(), {1, 2, 3}); }}),
+INSTANTIATE_TEST_SUITE_P(
+    Tweens, NodeTweens,
+    ::testing::Values(NodeCase{"MoveIsInTheWorld",
+                               [](SceneNode& n) {
+                                   return Tweens::Move(n, {20, 4, 0}, 1);
+                               },
+                               [](SceneNode& n) {
+                                   ExpectVec(n.position(), {15, 2, 0});
+                                   ExpectVec(n.localPosition(), {5, 2, 0});
+                               }},
+                      NodeCase{"LocalMoveIsUnderTheParent",
+                               [](SceneNode& n) {
+                                   return Tweens::LocalMove(n, {2, 0, -4}, 1);
+                               },
+                               [](SceneNode& n) {
+                                   ExpectVec(n.localPosition(), {1, 0, -2});
+                               }},
+                      NodeCase{"MoveYLeavesTheOtherAxesFree",
+                               [](SceneNode& n) {
+                                   n.SetPosition({10, 0, 3});
+                                   return Tweens::MoveY(n, 8, 1).OnUpdate([&n] {
+                                       n.SetPosition({7, n.position().y, 3});  // another system owns x
+                                   });
+                               },
+                               [](SceneNode& n) {
+                                   ExpectVec(n.position(), {7, 4, 3});
+                               }},
+                      NodeCase{"RelativeMoveAddsToTheStart",
+                               [](SceneNode& n) {
+                                   return Tweens::LocalMove(n, {0, 0, 6}, 1).SetRelative();
+                               },
+                               [](SceneNode& n) {
+                                   ExpectVec(n.localPosition(), {0, 0, 3});
+                               }},
+                      NodeCase{"RotateTurnsTheShortWay",
+                               [](SceneNode& n) {
+                                   return Tweens::Rotate(n, {0, 270, 0}, 1);
+                               },
+                               [](SceneNode& n) { ExpectRotation(n.rotation(), Quat::Euler(0, -45, 0)); }},
+                      NodeCase{"RotateBeyond360SpinsTheWholeWay",
+                               [](SceneNode& n) {
+                                   return Tweens::LocalRotate(n, {0, 360, 0}, 1, RotateMode::FastBeyond360);
+                               },
+                               [](SceneNode& n) { ExpectRotation(n.localRotation(), Quat::Euler(0, 180, 0)); }},
+                      NodeCase{"RelativeRotateTurnsBy",
+                               [](SceneNode& n) {
+                                   return Tweens::LocalRotate(n, {0, 360, 0}, 1).SetRelative();
+                               },
+                               [](SceneNode& n) { ExpectRotation(n.localRotation(), Quat::Euler(0, 180, 0)); }},
+                      NodeCase{"RotateQuaternionSlerps",
+                               [](SceneNode& n) { return Tweens::RotateQuaternion(n, Quat::Euler(0, 90, 0), 1); },
+                               [](SceneNode& n) { ExpectRotation(n.rotation(), Quat::Euler(0, 45, 0)); }},
+                      NodeCase{"ScaleUniform", [](SceneNode& n) { return Tweens::Scale(n, 3.0f, 1); },
+                               [](SceneNode& n) {
+                                   ExpectVec(n.localScale(), {2, 2, 2});
+                               }},
+                      NodeCase{"ScaleByAxis", [](SceneNode& n) { return Tweens::Scale(n, Vec3(1, 3, 5), 1); },
+                               [](SceneNode& n) {
+                                   ExpectVec(n.localScale(), {1, 2, 3});
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NodeTween, EndsExactlyOnTheEndValue) {

@@ -24,7 +24,12 @@ public:
     explicit Gauge(int* writes) : writes_(writes) {}
     float level = 0;
     Tween TweenLevel(float to, float duration) {
-        return Tweens::To([this] { return level; }, [this](float v) { level = v; ++*writes_; }, to, duration)
+        return Tweens::To([this] { return level; },
+                          [this](float v) {
+                              level = v;
+                              ++*writes_;
+                          },
+                          to, duration)
             .SetEase(Ease::Linear)
             .SetTarget(this);
     }
@@ -129,10 +134,9 @@ TEST(TweenTarget, ATweenInsideASequenceLosesItsTargetAndTheSequenceGoesOn) {
     Gauge* gauge = go->AddComponent<Gauge>(&writes);
     Probe other;
     bool completed = false;
-    Tweens::Sequence()
-        .Append(gauge->TweenLevel(1, 1))
-        .Join(other.To(1, 2).SetEase(Ease::Linear))
-        .OnComplete([&] { completed = true; });
+    Tweens::Sequence().Append(gauge->TweenLevel(1, 1)).Join(other.To(1, 2).SetEase(Ease::Linear)).OnComplete([&] {
+        completed = true;
+    });
     StepTo(h, 0.5f);
     Destroy(gauge);
     h.Step();

@@ -41,31 +41,48 @@ TEST_P(TimedTweens, ReachTheExpectedValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tween, TimedTweens, ::testing::Values(
-    TimedCase{"Linear", 0, [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear); },
-              {{0.25f, 2.5f}, {0.5f, 5}, {1.0f, 10}, {1.5f, 10}}},
-    TimedCase{"DefaultEaseIsOutQuad", 0, [](Probe& p) { p.To(1, 1); }, {{0.5f, 0.75f}, {1.0f, 1}}},
-    TimedCase{"InQuad", 0, [](Probe& p) { p.To(1, 1).SetEase(Ease::InQuad); }, {{0.5f, 0.25f}}},
-    TimedCase{"DelayHoldsThenPlays", 0, [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetDelay(0.5f); },
-              {{0.25f, 0}, {0.5f, 0}, {1.0f, 5}, {1.5f, 10}}},
-    TimedCase{"SpeedBasedTakesDistanceOverSpeed", 0,
-              [](Probe& p) { p.To(10, 5).SetEase(Ease::Linear).SetSpeedBased(); }, {{1.0f, 5}, {2.0f, 10}}},
-    TimedCase{"TwoLoopYoyoReturnsToStart", 0,
-              [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo); },
-              {{0.5f, 5}, {1.0f, 10}, {1.5f, 5}, {2.0f, 0}, {3.0f, 0}}},
-    TimedCase{"RestartLoopsJumpBack", 0,
-              [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetLoops(2); },
-              {{0.5f, 5}, {1.25f, 2.5f}, {2.0f, 10}}},
-    TimedCase{"IncrementalLoopsAddTheChange", 0,
-              [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Incremental); },
-              {{0.5f, 5}, {1.5f, 15}, {2.0f, 20}}},
-    TimedCase{"RelativeEndIsAnOffset", 3, [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetRelative(); },
-              {{0.5f, 8}, {1.0f, 13}}},
-    TimedCase{"FromJumpsToTheEndValueAndPlaysBack", 7, [](Probe& p) { p.To(0, 1).SetEase(Ease::Linear).From(); },
-              {{0, 0}, {0.5f, 3.5f}, {1.0f, 7}}},
-    TimedCase{"YoyoBackwardsMirrorsTheEase", 0,
-              [](Probe& p) { p.To(1, 1).SetLoops(2, LoopType::Yoyo); },  // OutQuad out, and back the same curve
-              {{0.5f, 0.75f}, {1.5f, 0.75f}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Tween, TimedTweens,
+    ::testing::Values(TimedCase{"Linear",
+                                0,
+                                [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear); },
+                                {{0.25f, 2.5f}, {0.5f, 5}, {1.0f, 10}, {1.5f, 10}}},
+                      TimedCase{"DefaultEaseIsOutQuad", 0, [](Probe& p) { p.To(1, 1); }, {{0.5f, 0.75f}, {1.0f, 1}}},
+                      TimedCase{"InQuad", 0, [](Probe& p) { p.To(1, 1).SetEase(Ease::InQuad); }, {{0.5f, 0.25f}}},
+                      TimedCase{"DelayHoldsThenPlays",
+                                0,
+                                [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetDelay(0.5f); },
+                                {{0.25f, 0}, {0.5f, 0}, {1.0f, 5}, {1.5f, 10}}},
+                      TimedCase{"SpeedBasedTakesDistanceOverSpeed",
+                                0,
+                                [](Probe& p) { p.To(10, 5).SetEase(Ease::Linear).SetSpeedBased(); },
+                                {{1.0f, 5}, {2.0f, 10}}},
+                      TimedCase{"TwoLoopYoyoReturnsToStart",
+                                0,
+                                [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo); },
+                                {{0.5f, 5}, {1.0f, 10}, {1.5f, 5}, {2.0f, 0}, {3.0f, 0}}},
+                      TimedCase{"RestartLoopsJumpBack",
+                                0,
+                                [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetLoops(2); },
+                                {{0.5f, 5}, {1.25f, 2.5f}, {2.0f, 10}}},
+                      TimedCase{"IncrementalLoopsAddTheChange",
+                                0,
+                                [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Incremental); },
+                                {{0.5f, 5}, {1.5f, 15}, {2.0f, 20}}},
+                      TimedCase{"RelativeEndIsAnOffset",
+                                3,
+                                [](Probe& p) { p.To(10, 1).SetEase(Ease::Linear).SetRelative(); },
+                                {{0.5f, 8}, {1.0f, 13}}},
+                      TimedCase{"FromJumpsToTheEndValueAndPlaysBack",
+                                7,
+                                [](Probe& p) { p.To(0, 1).SetEase(Ease::Linear).From(); },
+                                {{0, 0}, {0.5f, 3.5f}, {1.0f, 7}}},
+                      TimedCase{"YoyoBackwardsMirrorsTheEase",
+                                0,
+                                [](Probe& p) {
+                                    p.To(1, 1).SetLoops(2, LoopType::Yoyo);
+                                },  // OutQuad out, and back the same curve
+                                {{0.5f, 0.75f}, {1.5f, 0.75f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tween, IntTweenRoundsAndVectorsInterpolate) {
@@ -185,9 +202,14 @@ TEST(Tween, CallbacksRunInOrderOnStartAfterTheDelay) {
     Probe p;
     Journal j;
     int updates = 0;
-    p.To(1, 0.5f).SetDelay(0.5f).SetLoops(2)
-        .OnStart(j.Note("start")).OnUpdate([&] { ++updates; })
-        .OnStepComplete(j.Note("step")).OnComplete(j.Note("complete")).OnKill(j.Note("kill"));
+    p.To(1, 0.5f)
+        .SetDelay(0.5f)
+        .SetLoops(2)
+        .OnStart(j.Note("start"))
+        .OnUpdate([&] { ++updates; })
+        .OnStepComplete(j.Note("step"))
+        .OnComplete(j.Note("complete"))
+        .OnKill(j.Note("kill"));
     StepTo(h, 0.4f);
     EXPECT_TRUE(j.entries.empty());
     EXPECT_EQ(updates, 0);
@@ -217,7 +239,8 @@ TEST(Tween, DelayedCallRunsOnceAfterItsDelayAndKillCancelsIt) {
     int calls = 0, cancelled = 0, realCalls = 0;
     Tweens::DelayedCall(0.5f, [&] { ++calls; });
     Tween doomed = Tweens::DelayedCall(0.5f, [&] { ++cancelled; });
-    Tweens::DelayedCall(0.5f, [&] { ++realCalls; }, true);
+    Tweens::DelayedCall(
+        0.5f, [&] { ++realCalls; }, true);
     StepTo(h, 0.4f);
     EXPECT_EQ(calls, 0);
     doomed.Kill();

@@ -14,15 +14,24 @@ struct Probe {
     float value = 0;
     int writes = 0;
 
-    auto Getter() { return [this] { return value; }; }
-    auto Setter() { return [this](float v) { value = v; ++writes; }; }
+    auto Getter() {
+        return [this] { return value; };
+    }
+    auto Setter() {
+        return [this](float v) {
+            value = v;
+            ++writes;
+        };
+    }
     Tween To(float end, float duration) { return Tweens::To(Getter(), Setter(), end, duration); }
 };
 
 // Records callbacks by name, in order.
 struct Journal {
     std::vector<std::string> entries;
-    auto Note(std::string what) { return [this, what] { entries.push_back(what); }; }
+    auto Note(std::string what) {
+        return [this, what] { entries.push_back(what); };
+    }
     int Count(const std::string& what) const {
         int n = 0;
         for (const auto& e : entries) n += e == what ? 1 : 0;

@@ -27,8 +27,8 @@ TEST_P(FillAmount, IsClampedToZeroOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, FillAmount,
-                         testing::Values(FillCase{0.25f, 0.25f}, FillCase{-0.5f, 0}, FillCase{1.5f, 1},
-                                         FillCase{0, 0}, FillCase{1, 1}, FillCase{INFINITY, 1}));
+                         testing::Values(FillCase{0.25f, 0.25f}, FillCase{-0.5f, 0}, FillCase{1.5f, 1}, FillCase{0, 0},
+                                         FillCase{1, 1}, FillCase{INFINITY, 1}));
 
 TEST(ImageTest, NotANumberFillLogsAndKeepsTheFill) {
     test::UiTestScene ui;
