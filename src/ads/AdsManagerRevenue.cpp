@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/PaidEventPacing.h"
 #include "common/GameKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -63,23 +64,10 @@ void AdsManager::RestoreWaitingPaidEvents() {
 }
 
 void AdsManager::DrainPaidEvents() {
-    if (paidEventDelay > 0) {
-        paidEventDelay -= engine::Time::deltaTime();
-        return;
-    }
-    paidEventDelay = kPaidEventPeriod;
-    if (!paidEventsFirebaseQueue.empty()) {
-        PaidEventArgs args = std::move(paidEventsFirebaseQueue.front());
-        paidEventsFirebaseQueue.pop_front();
-        Log::Info("QZ >> sending currentPaidEvent Firebase : " + args.adType);
-        HandleAdPaidEvent(std::move(args));
-    }
-    if (!paidEventsSolarQueue.empty()) {
-        PaidEventArgs args = std::move(paidEventsSolarQueue.front());
-        paidEventsSolarQueue.pop_front();
-        Log::Info("QZ >> sending currentPaidEvent Solar : " + args.adType);
-        TrackSolarEngineAdImpression(std::move(args));
-    }
+    DrainPacedPaidEvents(
+        paidEventDelay, kPaidEventPeriod, paidEventsFirebaseQueue, paidEventsSolarQueue,
+        [this](PaidEventArgs args) { HandleAdPaidEvent(std::move(args)); },
+        [this](PaidEventArgs args) { TrackSolarEngineAdImpression(std::move(args)); });
 }
 
 void AdsManager::HandleAdPaidEvent(PaidEventArgs args) {
