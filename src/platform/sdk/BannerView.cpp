@@ -18,9 +18,14 @@ BannerView* BannerView::Open(World& world, const std::string& network, Color bac
     UiBuilder::ImageIn(view->strip_->transform(), "Edge", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 4}},
                        Color{1, 0.82f, 0.25f, 1})
         ->SetRaycastTarget(false);
-    UiBuilder::TextIn(view->strip_->transform(), "Ad", UiBuilder::At({0, 0.5f}, {120, 70}, {70, 0}), "AD", 40,
-                      Color{1, 0.82f, 0.25f, 1});
-    UiBuilder::TextIn(view->strip_->transform(), "Line", UiBuilder::At({0.57f, 0.5f}, {580, 80}),
+    // The badge and the line share the strip side by side, so a long network name never runs
+    // under the badge.
+    Image* badge = UiBuilder::ImageIn(view->strip_->transform(), "Ad", UiBuilder::At({0, 0.5f}, {84, 50}, {62, 0}),
+                                      Color{1, 0.82f, 0.25f, 1});
+    badge->SetRaycastTarget(false);
+    UiBuilder::TextIn(badge->transform(), "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "AD", 32,
+                      Color{0.1f, 0.1f, 0.12f, 1});
+    UiBuilder::TextIn(view->strip_->transform(), "Line", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {62, 0}, {-144, 0}},
                       "Banner ad · " + network, 32, Color::white());
     view->strip_->onClick.AddListener(std::move(onClick), view);
     return view;
