@@ -51,14 +51,9 @@ std::string Configure(sqlite3* db) {
 }  // namespace
 
 SqliteOutbox::OpenResult SqliteOutbox::Open(const std::filesystem::path& file) {
-    std::error_code ec;
-    bool damaged = false;
-    if (std::filesystem::exists(file, ec) || ec) {
-        if (std::string bad = Sql::CheckExisting(file, CheckSound, damaged); !bad.empty())
-            return {nullptr, damaged ? OpenFault::Unusable : OpenFault::Unwritable, bad};
-    }
     std::string error;
-    sqlite3* db = Sql::OpenWritable(file, Configure, error, damaged);
+    bool damaged = false;
+    sqlite3* db = Sql::OpenChecked(file, CheckSound, Configure, error, damaged);
     if (!db) return {nullptr, damaged ? OpenFault::Unusable : OpenFault::Unwritable, error};
     std::unique_ptr<SqliteOutbox> outbox(new SqliteOutbox(file, db));
     if (std::string e = outbox->Prepare(); !e.empty()) return {nullptr, OpenFault::Unwritable, Sql::OneLine(e)};

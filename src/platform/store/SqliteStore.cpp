@@ -72,14 +72,9 @@ std::string ReadRow(sqlite3_stmt* row, MemoryStore& into) {
 }  // namespace
 
 SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file) {
-    std::error_code ec;
-    bool damaged = false;
-    if (std::filesystem::exists(file, ec) || ec) {
-        if (std::string bad = Sql::CheckExisting(file, CheckSound, damaged); !bad.empty())
-            return {nullptr, damaged ? OpenFault::Unusable : OpenFault::Unwritable, bad};
-    }
     std::string error;
-    sqlite3* db = Sql::OpenWritable(file, Configure, error, damaged);
+    bool damaged = false;
+    sqlite3* db = Sql::OpenChecked(file, CheckSound, Configure, error, damaged);
     if (!db) return {nullptr, damaged ? OpenFault::Unusable : OpenFault::Unwritable, error};
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, db));
     if (std::string e = store->Prepare(); !e.empty()) return {nullptr, OpenFault::Unwritable, Sql::OneLine(e)};

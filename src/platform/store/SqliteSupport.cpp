@@ -214,6 +214,15 @@ sqlite3* SqliteSupport::OpenWritable(const std::filesystem::path& file, std::str
     return nullptr;
 }
 
+sqlite3* SqliteSupport::OpenChecked(const std::filesystem::path& file, std::string (*checkSound)(sqlite3*),
+                                    std::string (*configure)(sqlite3*), std::string& error, bool& damaged) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) || ec) {
+        if (error = CheckExisting(file, checkSound, damaged); !error.empty()) return nullptr;
+    }
+    return OpenWritable(file, configure, error, damaged);
+}
+
 std::string SqliteSupport::UseWal(sqlite3* db, const char* synchronousPragma) {
     std::string error;
     std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode = WAL", error);

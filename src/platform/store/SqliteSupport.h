@@ -52,6 +52,10 @@ public:
     // with the file's read-only mode.
     static sqlite3* OpenWritable(const std::filesystem::path& file, std::string (*configure)(sqlite3*),
                                  std::string& error, bool& damaged);
+    // The store's and the outbox's open: an existing `file` must pass CheckExisting with
+    // `checkSound`, then it is opened as OpenWritable does. Null with `error` and `damaged` as those say.
+    static sqlite3* OpenChecked(const std::filesystem::path& file, std::string (*checkSound)(sqlite3*),
+                                std::string (*configure)(sqlite3*), std::string& error, bool& damaged);
     // SQLite's message with the system's reason for a failed open or I/O, when it has one.
     static std::string ErrorWithCause(sqlite3* db);
     // WAL journal with the given `synchronous` level; empty on success, else why not.
