@@ -171,6 +171,7 @@ std::string CommandLine::Usage() {
            "                  with a consent dialog on a first start), other or unknown\n"
            "                  (default: content/settings/consent.json)\n"
            "  --consent A     answer the consent dialog beforehand: accept or decline\n"
-           "  --skip-splash   start in the gameplay scene (the splash's timed start-up is left out)\n"
+           "  --skip-splash   start in the gameplay scene, without the splash screen (the services\n"
+           "                  start in the same timed order beside the level)\n"
            "  --help          this text\n";
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/World.h"
 #include "platform/sdk/NetworkStatus.h"
 #include "platform/sdk/SdkSystem.h"
@@ -18,12 +19,7 @@ engine::MaxMediationClient& Max() { return engine::Engine::Current().GetSystem<e
 }  // namespace
 
 void PluginsManager::Awake() {
-    if (Instance && Instance != this) {
-        world().Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    world().DontDestroyOnLoad(&gameObject());
+    if (!engine::KeepSingleInstance(Instance, *this)) return;
 }
 
 void PluginsManager::OnEnable() { Max().OnSdkInitializedEvent.Subscribe(this, &PluginsManager::SdkInitialized); }
@@ -34,9 +30,7 @@ void PluginsManager::OnDisable() {
             sdk->maxMediation().OnSdkInitializedEvent.Unsubscribe(this, &PluginsManager::SdkInitialized);
 }
 
-void PluginsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void PluginsManager::OnDestroy() { engine::ForgetSingleInstance(Instance, *this); }
 
 void PluginsManager::Start() {
     engine::Log::Info("QZ >> Platform is " + engine::EnumName(GameKeys::PublishStoreType));
