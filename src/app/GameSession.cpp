@@ -30,7 +30,6 @@
 #include "platform/store/EventOutbox.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/store/StoreOpener.h"
-#include "services/GAManager.h"
 #include "services/PluginsManager.h"
 #include "ui/UI_HudMain.h"
 #include "weapons/StretchyStick.h"
@@ -120,7 +119,6 @@ bool GameSession::Start(engine::Engine& engine) {
     sdk.UseAdProfile(adProfile_, options_.seed);
     if (auto* max = sdk.maxMediationSimulator()) max->SetConsentFlow(ConsentFlow());
     engine.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
-    GAManager::Instance()->InitGA();
     StartUpObject(engine);
     if (options_.weapon) UserPrefs::Instance->SetEquippedWeapon(*options_.weapon);
     if (!StoreStartLevel()) return false;

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/sdk/NetworkStatus.h"
 #include "platform/sdk/SdkSystem.h"
+#include "services/GAManager.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ void PluginsManager::ConsentCallback(int consentStatus) {
 // and the scene load by _isSceneLoaded.
 void PluginsManager::InitiliazePluginsAfterConsent() {
     if (startSplashBar) startSplashBar();
+    if (!gameAnalyticsStarted_) GAManager::Instance()->InitGA();  // its client takes one start a run
+    gameAnalyticsStarted_ = true;
     InitFirebase();
     StartRoutine(InitializePluginsRoutine());
 }

@@ -38,7 +38,7 @@ public:
     void SdkInitialized(const engine::MaxSdkConfiguration* obj);
     // Records the outcome (3: consent given, 2: refused), passes it on and starts the services.
     void ConsentCallback(int consentStatus);
-    // The splash's bar, Firebase and the timed routine.
+    // The splash's bar, GameAnalytics (once), Firebase and the timed routine.
     void InitiliazePluginsAfterConsent();
     engine::Routine InitializePluginsRoutine();
 
@@ -75,6 +75,7 @@ private:
 
     bool consentRecorded_ = false;
     bool noAdServiceLogged_ = false;
+    bool gameAnalyticsStarted_ = false;
     static inline bool firebaseCheckSent_ = false;
     static inline bool solarInitSent_ = false;
     static inline bool firebaseFailureLogged_ = false;

@@ -70,6 +70,9 @@ TEST(StartUp, ASecondReportOfTheSdkRunsTheRoutineAgainButLoadsTheGameplaySceneOn
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "QZ >> Initializing SolarEngine"), 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "QZ >> InitSolarSDK"), 1) << "SolarEngine is up by then";
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "QZ >> Loading the gameplay scene"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "GameAnalytics: started (simulated) for Android"), 1)
+        << "started with the first report only";
+    EXPECT_EQ(log.Lines(engine::LogLevel::Warning), std::vector<std::string>{});
 }
 
 // Every way the services behind the splash can fail, as --ads chooses it: the lines the run says
@@ -144,6 +147,7 @@ std::vector<std::vector<std::string>> Launches(const std::filesystem::path& dir)
         const bool startUp = (r.client == "MAX" && (r.kind == "init" || r.kind == "consent")) ||
                              (r.client == "Firebase" && r.kind != "event") ||
                              (r.client == "AdMob" && r.kind == "init") ||
+                             (r.client == "GameAnalytics" && r.kind == "init") ||
                              (r.client == "SolarEngine" && r.kind != "ad_impression");
         if (startUp) launches.back().push_back(r.client + " " + r.kind + " " + r.name);
     }
@@ -167,7 +171,8 @@ TEST(StartUp, AFirstAndASecondLaunchInOneDataDirectory) {
         ASSERT_LT(at("MAX init complete"), end);
         EXPECT_LT(at("MAX init requested"), at("MAX init complete"));
         EXPECT_LT(at("MAX init complete"), at("MAX consent has_user_consent"));
-        EXPECT_LT(at("MAX consent has_user_consent"), at("Firebase dependencies check"));
+        EXPECT_LT(at("MAX consent has_user_consent"), at("GameAnalytics init Android"));
+        EXPECT_LT(at("GameAnalytics init Android"), at("Firebase dependencies check"));
         EXPECT_LT(at("Firebase dependencies check"), at("AdMob init requested"));
         EXPECT_LT(at("AdMob init requested"), at("SolarEngine init requested"));
         EXPECT_LT(at("SolarEngine init requested"), end);
