@@ -19,9 +19,7 @@ engine::MaxMediationClient& Max() { return engine::Engine::Current().GetSystem<e
 
 }  // namespace
 
-void PluginsManager::Awake() {
-    if (!engine::KeepSingleInstance(Instance, *this)) return;
-}
+void PluginsManager::Awake() { engine::KeepSingleInstance(Instance, *this); }
 
 void PluginsManager::OnEnable() { Max().OnSdkInitializedEvent.Subscribe(this, &PluginsManager::SdkInitialized); }
 

@@ -28,7 +28,7 @@ public:
     static inline bool isSolarEngineInitialized = false;
 
     engine::Ref<IAdService> adsManager;              // set with the scene; found by type when empty
-    engine::Ref<IAppOpenAdService> adsManagerAdmob;  // set with the scene
+    engine::Ref<IAppOpenAdService> adsManagerAdmob;  // set with the scene; found by type when empty
     bool isFirebaseInitialized = false;              // Firebase has started; events before that are dropped
     bool isGDPRArea = false;                         // the consent flow placed the player in the consent region
     bool solarGDPRCheck = false;                     // ... and the player did not consent
