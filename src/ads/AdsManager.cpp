@@ -4,6 +4,7 @@
 #include "common/GameKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/sdk/NetworkStatus.h"
@@ -41,12 +42,7 @@ void AdsManager::ResetShared() {
 }
 
 void AdsManager::Awake() {
-    if (Instance && Instance != this) {
-        world().Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    world().DontDestroyOnLoad(&gameObject());
+    if (!engine::KeepSingleInstance(Instance, *this)) return;
     RestoreWaitingPaidEvents();
 }
 
@@ -55,9 +51,7 @@ void AdsManager::Start() {
     editrRadNotLoaded = false;
 }
 
-void AdsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void AdsManager::OnDestroy() { engine::ForgetSingleInstance(Instance, *this); }
 
 bool AdsManager::IsInternetConnectivity() const { return engine::NetworkStatus::Of(world().engine()).IsReachable(); }
 

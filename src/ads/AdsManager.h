@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/sdk/MaxMediationClient.h"
+#include "services/IAdService.h"
 
 namespace engine {
 class GameObject;
@@ -22,7 +23,7 @@ class GameObject;
 // callbacks and the time-scale reset run from the per-frame step, never inside an SDK
 // notification. While a full-screen ad is open the time scale is held at 0. Lives on the
 // persistent start-up object. Main thread only.
-class AdsManager : public engine::Behaviour {
+class AdsManager : public engine::Behaviour, public IAdService {
 public:
     enum class AdType : int32_t { iAd = 0, rAd = 1, rewardIAd = 2 };
 
@@ -84,13 +85,14 @@ public:
     std::deque<PaidEventArgs> paidEventsSolarQueue;
 
     // Start-up.
-    void Init();
+    void Init() override;
     void InitializeAds() { Init(); }
     void CheckInit() {
         if (!StartUpComplete()) Init();
     }
-    void HandleInitCompleteAction();
-    void SetUserConsent(bool consent);
+    void HandleInitCompleteAction() override;
+    void SetUserConsent(bool consent) override;
+    void HideSpinner() override { SetSpinner(false); }
 
     // Interstitials.
     void LoadInterstitialAd(float _delay = 0);

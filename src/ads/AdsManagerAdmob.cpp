@@ -10,6 +10,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/sdk/NetworkStatus.h"
@@ -58,18 +59,11 @@ std::string AdsManagerAdmob::AppOpenUnit() const {
 }
 
 void AdsManagerAdmob::Awake() {
-    if (Instance && Instance != this) {
-        world().Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    world().DontDestroyOnLoad(&gameObject());
+    if (!engine::KeepSingleInstance(Instance, *this)) return;
     RestoreWaitingPaidEvents();
 }
 
-void AdsManagerAdmob::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void AdsManagerAdmob::OnDestroy() { engine::ForgetSingleInstance(Instance, *this); }
 
 void AdsManagerAdmob::OnMainThread(std::function<void()> work) {
     engine::Ref<AdsManagerAdmob> self(this);

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/sdk/AdMobClient.h"
+#include "services/IAppOpenAdService.h"
 
 // The second ad manager, over Google Mobile Ads: one app-open ad kept loaded, shown when the
 // player comes back from the background (AdsManager asks) and once on the very first launch while
@@ -17,7 +18,7 @@
 // AdsManager's short window after another ad. Its revenue goes to Firebase and SolarEngine like
 // AdsManager's. Every SDK callback is handed to the SDK's main-thread executor first. Lives on
 // the persistent start-up object.
-class AdsManagerAdmob : public engine::Behaviour {
+class AdsManagerAdmob : public engine::Behaviour, public IAppOpenAdService {
 public:
     enum class AdType : int32_t { iAd = 0, rAd = 1, rewardIAd = 2 };
     using Clock = std::chrono::system_clock;
@@ -52,7 +53,7 @@ public:
     std::deque<PaidEventArgs> paidEventsFirebaseQueue;
     std::deque<PaidEventArgs> paidEventsSolarQueue;
 
-    void Init();
+    void Init() override;
     void InitializeAdmob() { Init(); }
     void CheckInit() {
         if (!isInitilized || !isInitComplete) Init();

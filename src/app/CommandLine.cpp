@@ -163,11 +163,15 @@ std::string CommandLine::Usage() {
            "  --content DIR   the content folder (default: the repository's content/)\n"
            "  --ads PROFILE   how the simulated ad networks behave: fill (default), nofill, slow,\n"
            "                  offline, noinit, showfail, early-close or flaky (seeded by --seed);\n"
-           "                  the numbers are in content/settings/ad_profiles.json\n"
+           "                  the start-up's failures: solar-fail (SolarEngine reports code 100),\n"
+           "                  firebase-missing (Firebase's dependencies missing) or firebase-error\n"
+           "                  (Firebase's check cannot start); the numbers are in\n"
+           "                  content/settings/ad_profiles.json\n"
            "  --region R      where the ad network's consent flow places the player: gdpr (asks\n"
            "                  with a consent dialog on a first start), other or unknown\n"
            "                  (default: content/settings/consent.json)\n"
            "  --consent A     answer the consent dialog beforehand: accept or decline\n"
-           "  --skip-splash   start in the gameplay scene (the splash's timed start-up is left out)\n"
+           "  --skip-splash   start in the gameplay scene, without the splash screen (the services\n"
+           "                  start in the same timed order beside the level)\n"
            "  --help          this text\n";
 }

@@ -9,7 +9,6 @@
 #include "ads/AdSpinner.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsManagerAdmob.h"
-#include "ads/AdsStartUp.h"
 #include "app/LevelRequest.h"
 #include "common/EventManager.h"
 #include "common/Scenes.h"
@@ -31,7 +30,6 @@
 #include "platform/store/EventOutbox.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/store/StoreOpener.h"
-#include "services/GAManager.h"
 #include "services/PluginsManager.h"
 #include "ui/UI_HudMain.h"
 #include "weapons/StretchyStick.h"
@@ -121,7 +119,6 @@ bool GameSession::Start(engine::Engine& engine) {
     sdk.UseAdProfile(adProfile_, options_.seed);
     if (auto* max = sdk.maxMediationSimulator()) max->SetConsentFlow(ConsentFlow());
     engine.world().CreateGameObject("UserPrefs")->AddComponent<UserPrefs>();
-    GAManager::Instance()->InitGA();
     StartUpObject(engine);
     if (options_.weapon) UserPrefs::Instance->SetEquippedWeapon(*options_.weapon);
     if (!StoreStartLevel()) return false;
@@ -183,15 +180,16 @@ engine::ConsentFlowSettings GameSession::ConsentFlow() const {
     return flow;
 }
 
-// What the splash scene's start-up object does for the ad services: the managers, their waiting
-// overlay and the timed start.
+// The splash scene's start-up object: the start-up manager with the two ad managers it starts,
+// and the ad service's waiting overlay.
 void GameSession::StartUpObject(engine::Engine& engine) {
     engine::GameObject* startup = engine.world().CreateGameObject("StartUp");
-    startup->AddComponent<PluginsManager>();
+    PluginsManager* plugins = startup->AddComponent<PluginsManager>();
     AdsManager* ads = startup->AddComponent<AdsManager>();
-    startup->AddComponent<AdsManagerAdmob>();
+    AdsManagerAdmob* admob = startup->AddComponent<AdsManagerAdmob>();
     ads->spinner = AdSpinner::Make(engine.world());
-    startup->AddComponent<AdsStartUp>();
+    plugins->adsManager = ads;
+    plugins->adsManagerAdmob = admob;
 }
 
 void GameSession::Quit(engine::Engine& engine) {

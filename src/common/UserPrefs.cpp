@@ -4,6 +4,7 @@
 
 #include "common/Constants.h"
 #include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/World.h"
 #include "platform/store/PlayerStore.h"
 
@@ -111,21 +112,14 @@ void UserPrefs::ResetInMemoryDefaults() {
 }
 
 void UserPrefs::Awake() {
-    if (Instance && Instance != this) {
-        world().Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    world().DontDestroyOnLoad(&gameObject());
+    if (!engine::KeepSingleInstance(Instance, *this)) return;
 
     const bool firstLaunch = ReadInt(kFirstLaunch, 1) == 1;
     isFirstLaunch = firstLaunch;
     if (firstLaunch) PlayerStore::Get().SetInt(kFirstLaunch, 0);
 }
 
-void UserPrefs::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void UserPrefs::OnDestroy() { engine::ForgetSingleInstance(Instance, *this); }
 
 bool UserPrefs::ReadBool(std::string_view key, bool def) {
     // Only an exact 1 is true: other tools may have written 2 or -1, and those read as false.

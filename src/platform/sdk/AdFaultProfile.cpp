@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/sdk/FirebaseClient.h"
+
 namespace engine {
 namespace {
 
@@ -43,25 +45,25 @@ bool Take(const json& fields, const char* key, T& out, std::string& problem) {
     return true;
 }
 
+// A status Firebase does not have would run as some other failure than the one asked for.
+bool KnownStatus(const AdFaultProfile& p, std::string& problem) {
+    if (EnumParse<FirebaseDependencyStatus>(p.firebaseDependencies)) return true;
+    std::string known;
+    for (FirebaseDependencyStatus status : EnumValues<FirebaseDependencyStatus>())
+        known += (known.empty() ? "" : ", ") + EnumName(status);
+    problem = "\"firebaseDependencies\" is \"" + p.firebaseDependencies + "\", not one of " + known;
+    return false;
+}
+
 bool Apply(const json& fields, AdFaultProfile& p, std::string& problem) {
     if (!fields.is_object()) {
         problem = "is not an object";
         return false;
     }
-    static const char* const known[] = {"networkReachable",
-                                        "initReports",
-                                        "initSeconds",
-                                        "loadSeconds",
-                                        "fills",
-                                        "showFails",
-                                        "adSeconds",
-                                        "viewerClosesAfter",
-                                        "viewerClosesEarly",
-                                        "revenueUsd",
-                                        "appOpenMicros",
-                                        "solarEngineInitCode",
-                                        "firebaseDependencies",
-                                        "flaky"};
+    static const char* const known[] = {
+        "networkReachable", "initReports",         "initSeconds",          "loadSeconds",        "fills",
+        "showFails",        "adSeconds",           "viewerClosesAfter",    "viewerClosesEarly",  "revenueUsd",
+        "appOpenMicros",    "solarEngineInitCode", "firebaseDependencies", "firebaseCheckFails", "flaky"};
     for (const auto& [key, value] : fields.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
@@ -79,8 +81,8 @@ bool Apply(const json& fields, AdFaultProfile& p, std::string& problem) {
            Take(fields, "revenueUsd", p.revenueUsd, problem) &&
            Take(fields, "appOpenMicros", p.appOpenMicros, problem) &&
            Take(fields, "solarEngineInitCode", p.solarEngineInitCode, problem) &&
-           Take(fields, "firebaseDependencies", p.firebaseDependencies, problem) &&
-           Take(fields, "flaky", p.flaky, problem);
+           Take(fields, "firebaseDependencies", p.firebaseDependencies, problem) && KnownStatus(p, problem) &&
+           Take(fields, "firebaseCheckFails", p.firebaseCheckFails, problem) && Take(fields, "flaky", p.flaky, problem);
 }
 
 }  // namespace

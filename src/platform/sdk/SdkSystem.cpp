@@ -85,6 +85,7 @@ void SdkSystem::UseAdProfile(const AdFaultProfile& profile, uint32_t seed) {
     FirebaseSimulatorOptions firebase;
     firebase.dependencyStatus = EnumParse<FirebaseDependencyStatus>(profile.firebaseDependencies)
                                     .value_or(FirebaseDependencyStatus::UnavailableOther);
+    firebase.checkFailsToStart = profile.firebaseCheckFails;
     UseFirebaseSimulator(firebase);
     NetworkStatus::Of(engine_).SetInternetReachability(profile.networkReachable
                                                            ? NetworkReachability::ReachableViaLocalAreaNetwork

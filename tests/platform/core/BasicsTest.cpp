@@ -200,6 +200,30 @@ TEST(RefTest, ReadsNullOnceItsObjectIsGone) {
     EXPECT_EQ(baseRef, nullptr);
 }
 
+class Greeter {
+public:
+    virtual int Greet() = 0;
+
+protected:
+    ~Greeter() = default;
+};
+
+class GreetingEar : public Behaviour, public Greeter {
+public:
+    int Greet() override { return 7; }
+};
+
+TEST(RefTest, ToAnInterfaceFollowsTheComponentThatImplementsIt) {
+    test::FrameHarness h;
+    GameObject* go = h.Create();
+    Ref<Greeter> greeter = static_cast<Greeter*>(go->AddComponent<GreetingEar>());
+    EXPECT_EQ(greeter->Greet(), 7);
+    EXPECT_EQ(h.world().FindObjectOfType<Greeter>(), greeter.get());
+    Destroy(go);
+    h.Step();
+    EXPECT_EQ(greeter, nullptr);
+}
+
 TEST(SceneNodeTest, WorldPoseFollowsTheParentChain) {
     test::FrameHarness h;
     GameObject* parent = h.Create("P");

@@ -6,6 +6,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "support/FrameHarness.h"
 
 using namespace engine;
@@ -314,6 +315,27 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveASceneSweep) {
     h.world().DestroySceneObjectsNow();
     EXPECT_TRUE(keptRef);
     EXPECT_FALSE(goneRef);
+}
+
+class OneManager : public Behaviour {
+public:
+    static inline OneManager* Instance = nullptr;
+    void Awake() override { KeepSingleInstance(Instance, *this); }
+    void OnDestroy() override { ForgetSingleInstance(Instance, *this); }
+};
+
+TEST_F(LifecycleTest, ASingleInstanceOutlivesScenesAndASecondCopyDestroysItsObject) {
+    OneManager* first = h.Create("First")->AddComponent<OneManager>();
+    Ref<GameObject> copy(h.Create("Copy"));
+    copy->AddComponent<OneManager>();
+    h.Step();
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(OneManager::Instance, first) << "the copy's end leaves the registration";
+    h.world().DestroySceneObjectsNow();
+    EXPECT_EQ(OneManager::Instance, first);
+    Destroy(&first->gameObject());
+    h.Step();
+    EXPECT_EQ(OneManager::Instance, nullptr);
 }
 
 TEST_F(LifecycleTest, DestroyingTheEngineRunsTeardownHooks) {

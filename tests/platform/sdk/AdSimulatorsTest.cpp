@@ -24,9 +24,9 @@ const std::filesystem::path kProfiles = std::filesystem::path(RAGRAIL_SOURCE_DIR
 
 TEST(AdFaultProfile, TheShippedProfilesEachChangeWhatTheirNameSays) {
     std::string error;
-    EXPECT_EQ(
-        AdFaultProfile::Names(kProfiles, error),
-        (std::vector<std::string>{"fill", "nofill", "slow", "offline", "noinit", "showfail", "early-close", "flaky"}));
+    EXPECT_EQ(AdFaultProfile::Names(kProfiles, error),
+              (std::vector<std::string>{"fill", "nofill", "slow", "offline", "noinit", "showfail", "early-close",
+                                        "flaky", "solar-fail", "firebase-missing", "firebase-error"}));
     auto load = [&](const char* name) {
         auto p = AdFaultProfile::Load(kProfiles, name, error);
         EXPECT_TRUE(p) << error;
@@ -34,6 +34,7 @@ TEST(AdFaultProfile, TheShippedProfilesEachChangeWhatTheirNameSays) {
     };
     const AdFaultProfile fill = load("fill");
     EXPECT_TRUE(fill.fills && fill.networkReachable && fill.initReports && !fill.showFails && !fill.flaky);
+    EXPECT_TRUE(fill.solarEngineInitCode == 0 && fill.firebaseDependencies == "Available" && !fill.firebaseCheckFails);
     EXPECT_FALSE(load("nofill").fills);
     EXPECT_GT(load("slow").loadSeconds, 6) << "longer than the rewarded wait";
     EXPECT_FALSE(load("offline").networkReachable);
@@ -41,6 +42,10 @@ TEST(AdFaultProfile, TheShippedProfilesEachChangeWhatTheirNameSays) {
     EXPECT_TRUE(load("showfail").showFails);
     EXPECT_TRUE(load("early-close").viewerClosesEarly);
     EXPECT_TRUE(load("flaky").flaky);
+    EXPECT_NE(load("solar-fail").solarEngineInitCode, 0);
+    EXPECT_EQ(load("firebase-missing").firebaseDependencies, "UnavailableMissing");
+    EXPECT_TRUE(load("firebase-error").firebaseCheckFails);
+    EXPECT_TRUE(load("firebase-error").fills) << "only the start-up fails";
 }
 
 TEST(AdFaultProfile, ABadFileOrNameIsOneErrorThatSaysWhatAndWhere) {
@@ -54,6 +59,12 @@ TEST(AdFaultProfile, ABadFileOrNameIsOneErrorThatSaysWhatAndWhere) {
          {Case{R"({"fill": {}})", "sometimes", "no profile \"sometimes\" (there are: fill)"},
           Case{R"({"fill": {"loadSeconds": "long"}})", "fill", "profile \"fill\" \"loadSeconds\" has the wrong type"},
           Case{R"({"fill": {"fils": false}})", "fill", "unknown field \"fils\""},
+          Case{R"({"fill": {"firebaseDependencies": "Sometimes"}})", "fill",
+               "\"firebaseDependencies\" is \"Sometimes\", not one of Available, "},
+          Case{R"({"fill": {"firebaseCheckFails": "yes"}})", "fill",
+               "profile \"fill\" \"firebaseCheckFails\" has the wrong type"},
+          Case{R"({"fill": {"solarEngineInitCode": 1.5}})", "fill",
+               "profile \"fill\" \"solarEngineInitCode\" has the wrong type"},
           Case{R"({"defaults": 3, "fill": {}})", "fill", "\"defaults\" is not an object"},
           Case{"[1, 2", "fill", "not a JSON object"}}) {
         TempDir::Write(dir / "p.json", c.text);
