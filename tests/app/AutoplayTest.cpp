@@ -135,24 +135,35 @@ std::vector<std::string> DesignEvents(const fs::path& dir) {
 }
 
 // Ten levels through the HUD: each completion runs the banner and fade, which makes the next
-// level; the finger picks its chapter on the first screen and visits the settings once, by
-// tapping, and closes them again; every third level it watches the cash panel's ad.
+// level; on the first screen the finger watches an ad for the first locked chapter and then picks
+// the chapter in hand; it visits the settings once, by tapping, and closes them again; every third
+// level it watches the cash panel's ad; it follows the shop tutorial, buys once the counter shows a
+// price, and (seed 3) skips the offer after the fifth level.
 TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem) {
     TempDir first, second;
     const Played a = Play(first.Path(), std::nullopt, 3, 10);
     ASSERT_EQ(a.result.exitCode, 0) << (a.lines.empty() ? "" : a.lines.back());
     ASSERT_EQ(a.result.levels.size(), 10u);
     EXPECT_TRUE(a.result.visitedSettings);
-    // The chapter in hand on the first screen; the settings button and the panel's close; the
-    // shop looked into and closed; the shop tutorial's hand and the punch's free button; the shop
-    // again and a buy once the counter showed the price; after levels 3, 6 and 9 the cash
-    // counter and the cash panel's ad, which pays and closes the panel.
-    EXPECT_EQ(a.result.ads.rewardedAsked, 3);
-    EXPECT_EQ(a.result.ads.rewardsPaid, 3);
-    EXPECT_EQ(a.result.menuTaps, 10 + 2 * 3);
-    EXPECT_TRUE(a.result.bought);
-    EXPECT_EQ(a.result.weapon, "SpiderRope") << "the first weapon the balance paid for, in hand";
-    EXPECT_NE(a.lines.back().find("settings visited, a weapon bought"), std::string::npos) << a.lines.back();
+    // The locked chapter's ad and the chapter in hand; the settings button and the panel's close;
+    // the shop looked into and closed; the shop tutorial's hand and the punch's free button; the
+    // shop again and a buy once the counter showed the price; the offer's skip; after levels 3, 6
+    // and 9 the cash counter and the cash panel's ad, which pays and closes the panel.
+    EXPECT_EQ(a.result.ads.rewardedAsked, 1 + 3);
+    EXPECT_EQ(a.result.ads.rewardsPaid, 1 + 3);
+    EXPECT_EQ(a.result.menuTaps, 2 + 2 + 2 + 2 + 2 + 1 + 2 * 3);
+    ASSERT_EQ(a.result.chaptersUnlockedByAd, std::vector<std::string>{"SpiderRope"});
+    ASSERT_EQ(a.result.purchases.size(), 1u);
+    EXPECT_EQ(a.result.purchases[0].weapon, "ElectricGun") << "the cheapest weapon still locked";
+    EXPECT_EQ(a.result.purchases[0].price, 500);
+    EXPECT_EQ(a.result.weapon, "ElectricGun") << "the weapon bought, in hand";
+    EXPECT_EQ(a.result.offersShown, 1);
+    EXPECT_EQ(a.result.offersSkipped, 1);
+    EXPECT_TRUE(a.result.shopTutorialDone);
+    EXPECT_NE(a.lines.back().find("settings visited, shop tutorial done, 1 weapon bought (ElectricGun 500), 1 offer "
+                                  "shown (0 accepted, 1 skipped), 1 chapter unlocked by ad (SpiderRope)"),
+              std::string::npos)
+        << a.lines.back();
     std::vector<std::string> expected;
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Start");
@@ -161,7 +172,7 @@ TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem
     EXPECT_EQ(LevelEvents(first.Path()), expected);
     auto store = engine::StoreOpener::Open(first.Path());
     EXPECT_EQ(store->GetInt("levelsPlayed"), 10);
-    EXPECT_EQ(store->GetInt("cash"), 10 * a.kills() + 3 * 200 - 300) << "the ads' cash in, the price off the balance";
+    EXPECT_EQ(store->GetInt("cash"), 10 * a.kills() + 3 * 200 - 500) << "the ads' cash in, the price off the balance";
     const auto design = DesignEvents(first.Path());
     const auto open = std::find(design.begin(), design.end(), "Gameplay:Shop:Open");
     EXPECT_NE(open, design.end());
@@ -194,11 +205,14 @@ TEST(Autoplay, ALevelThatDoesNotCompleteInTimeStopsTheRunAsStuck) {
     options.dataDir = dir.Path();
     options.levelTimeout = 1;   // no level is cleared in a game second
     options.skipSplash = true;  // the splash's 7.5 s would count as no level in play
+    // From the 22nd level every chapter is unlocked by progress, so the first screen holds no
+    // chapter for the finger to watch an ad for (that wait too would count as no level in play).
+    options.level = LevelName::Level22;
     std::vector<std::string> lines;
     const HeadlessGame::Result result = HeadlessGame::Play(options, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.levels.empty());
-    EXPECT_TRUE(result.stuck.starts_with("level 1 stuck: not complete after")) << result.stuck;
+    EXPECT_TRUE(result.stuck.starts_with("level 22 stuck: not complete after")) << result.stuck;
 }
 
 TEST(Autoplay, WithoutAutoplayTheSceneRunsItsSecondsUntouched) {
