@@ -95,12 +95,14 @@ void Stepper::Loop() {
         engine_.Tick(HeadlessGame::kFrameSeconds);
         recorder_.AfterFrame();
         ledger_.AfterFrame();
+        if (options_.afterFrame) options_.afterFrame(engine_);
         if (options_.checkFraming) JudgeFraming();
         ReportNewLevels();
         if (Stuck()) break;
     }
     if (!options_.autoplay) return;
     if (autoplay_) ledger_.SetRewardedAsked(autoplay_->menus().rewardedAsked());
+    if (autoplay_) ledger_.SetRestartsAsked(autoplay_->menus().chapterReopens());
     const AdsLedger::Figures figures = ledger_.Finish();
     result_.ads = figures;
     result_.adViolations = ledger_.violations();

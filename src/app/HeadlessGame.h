@@ -12,6 +12,10 @@
 #include "common/WeaponType.h"
 #include "game/LevelName.h"
 
+namespace engine {
+class Engine;
+}
+
 // The game without a window: the gameplay scene over the persistent store and the analytics
 // outbox of a data directory, stepped in fixed 1/60 s frames so that a seed repeats exactly.
 // With autoplay a scripted finger plays until a number of levels are complete; without it the
@@ -41,6 +45,8 @@ public:
         std::optional<LevelName> level;  // start at this level of the list
         float levelTimeout = kLevelTimeoutSeconds;
         bool checkFraming = false;  // judge every stop's view of its stage (StageFraming)
+        // Called after every frame: a watcher that reads the game (a test's journal), never changes it.
+        std::function<void(engine::Engine&)> afterFrame;
     };
 
     struct Result {

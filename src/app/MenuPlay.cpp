@@ -77,7 +77,7 @@ bool MenuPlay::BeforeFrame() {
         TapPanel();
         return true;
     }
-    return FollowTheHand() || VisitSettings() || VisitCash() || VisitShop();
+    return FollowTheHand() || VisitSettings() || VisitChapters() || VisitCash() || VisitShop();
 }
 
 // Once a panel is gone, the store says what the choice made on it came to.
@@ -156,23 +156,49 @@ std::optional<engine::Vec2> MenuPlay::CashChoice(const UI_CashPanel& panel) {
     return Where(panel.closeButton.get());
 }
 
-// The first locked chapter that can be tapped, once per run, for its ad; then (or else) the
-// chapter in hand. The list scrolls into place as the panel opens: the finger waits for it.
+// While the run has no chapter unlocked by an ad, the first locked chapter that can be tapped, for
+// its ad (once per panel, on a few panels per run); then (or else) the chapter in hand. The list
+// scrolls into place as the panel opens: the finger waits for it.
 std::optional<engine::Vec2> MenuPlay::ChapterChoice(UI_ChapterSelection& panel) {
     if (panel.scroll && panel.scroll->verticalNormalizedPosition() < 0.999f) return std::nullopt;
-    if (!chapterAdTried_)
-        for (const ChapterItem* item : panel.gameObject().GetComponentsInChildren<ChapterItem>()) {
-            if (item->type == WeaponType::None || !item->lockedLabel || !item->lockedLabel->activeInHierarchy())
-                continue;
-            if (const auto at = Where(item->button.get())) {
-                chapterAdTried_ = true;
-                chapters_ = &panel;
-                chapterAsked_ = item->type;
-                ++rewardedAsked_;
-                return at;
+    if (chaptersJudged_.get() != &panel) {
+        chaptersJudged_ = &panel;
+        chaptersLookedAt_ = UserPrefs::LevelsPlayed();
+        if (WantsAChapterAd()) {
+            ++chapterAdLooks_;
+            bool locked = false;
+            for (const ChapterItem* item : panel.gameObject().GetComponentsInChildren<ChapterItem>()) {
+                if (item->type == WeaponType::None || !item->lockedLabel || !item->lockedLabel->activeInHierarchy())
+                    continue;
+                locked = true;
+                if (const auto at = Where(item->button.get())) {
+                    chapters_ = &panel;
+                    chapterAsked_ = item->type;
+                    ++rewardedAsked_;
+                    return at;
+                }
             }
+            noLockedChapter_ = !locked;  // chapters are never locked again
         }
+    }
     return Where(ChapterInHand(panel));
+}
+
+bool MenuPlay::WantsAChapterAd() const {
+    return chaptersByAd_.empty() && !chapterAsked_ && !noLockedChapter_ && chapterAdLooks_ < kChapterAdLooks;
+}
+
+// When the first screen's ad brought no chapter, the HUD's chapters button opens the panel again,
+// at a stop of a later level (which the panel's close then starts over).
+bool MenuPlay::VisitChapters() {
+    if (!WantsAChapterAd() || chaptersLookedAt_ < 0 || chaptersLookedAt_ == UserPrefs::LevelsPlayed()) return false;
+    if (ShopTutorial::isTutorialActive || !AtAStop() || !hud_) return false;
+    const auto at = Where(hud_->chaptersBtn.get());
+    if (!at) return false;
+    chaptersLookedAt_ = UserPrefs::LevelsPlayed();
+    ++chapterReopens_;
+    Tap(*at);
+    return true;
 }
 
 // Accept and skip take turns; accepting watches the ad once, and with no reward (or no accept

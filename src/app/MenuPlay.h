@@ -24,7 +24,9 @@ class UI_CashPanel;
 // HUD's level-complete sequence runs, taps the settings button once per run (at a stop after its
 // first completed level) and closes the panel again, and taps what any other open panel needs to
 // go on. On the first chapter panel of a run that shows a locked chapter it watches an ad for the
-// first one it can tap, then picks the chapter in hand (or closes). It follows the shop tutorial's
+// first one it can tap, then picks the chapter in hand (or closes); should that ad bring no
+// chapter, it opens the panel again from the HUD's chapters button at a later level and tries
+// again, a few times at most. It follows the shop tutorial's
 // hand. It accepts (watching the ad) or skips each one-time offer, in turn, the first choice from
 // the seed. After every third completed level it opens the cash panel from the counter and
 // watches its rewarded ad. When the counter shows enough for the cheapest locked weapon the shop
@@ -38,6 +40,7 @@ public:
     static constexpr int kRewardedEvery = 3;      // levels between rewarded claims
     static constexpr int kLevelsBetweenBuys = 4;  // completed levels from one purchase to the next look
     static constexpr int kLooksForAButton = 4;    // looks at a panel for a button that is not there yet
+    static constexpr int kChapterAdLooks = 3;     // chapter panels a run looks at for one chapter's ad
 
     struct Purchase {
         std::string weapon;
@@ -57,7 +60,8 @@ public:
     int offersSkipped() const { return offersSkipped_; }
     const std::vector<std::string>& chaptersUnlockedByAd() const { return chaptersByAd_; }
     int taps() const { return taps_; }
-    int rewardedAsked() const { return rewardedAsked_; }  // taps on a rewarded-ad button
+    int rewardedAsked() const { return rewardedAsked_; }    // taps on a rewarded-ad button
+    int chapterReopens() const { return chapterReopens_; }  // taps on the HUD's chapters button
 
 private:
     // The button's middle when it is on screen and can be tapped.
@@ -69,6 +73,8 @@ private:
     std::optional<engine::Vec2> ChapterChoice(UI_ChapterSelection& panel);
     std::optional<engine::Vec2> OfferChoice(UI_OTO& offer);
     bool VisitCash();
+    bool VisitChapters();
+    bool WantsAChapterAd() const;
     bool RewardedLevel() const;  // every third completed level
     static const engine::Button* ChapterInHand(const UI_ChapterSelection& panel);
     bool VisitSettings();
@@ -104,8 +110,12 @@ private:
     int offerLooks_ = 0;
     int offersShown_ = 0, offersAccepted_ = 0, offersSkipped_ = 0;
 
-    engine::Ref<UI_ChapterSelection> chapters_;
+    engine::Ref<UI_ChapterSelection> chapters_;        // the panel whose chapter asked for an ad
+    engine::Ref<UI_ChapterSelection> chaptersJudged_;  // the panel looked at last
     std::optional<WeaponType> chapterAsked_;
-    bool chapterAdTried_ = false;  // once per run
+    int chapterAdLooks_ = 0;  // panels looked at for a chapter's ad
+    int chapterReopens_ = 0;
+    int chaptersLookedAt_ = -1;     // the progress when a chapter panel was last looked at
+    bool noLockedChapter_ = false;  // a panel showed every chapter unlocked
     std::vector<std::string> chaptersByAd_;
 };

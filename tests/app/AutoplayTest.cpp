@@ -198,6 +198,53 @@ TEST(Autoplay, ARunGoesOnFromTheStoredProgress) {
     EXPECT_EQ(engine::StoreOpener::Open(dir.Path())->GetInt("levelsPlayed"), 2);
 }
 
+// A run that goes on from a stored progress past the second level, where the HUD shows its
+// chapters button: the first screen's chapter ad brings nothing (the flaky network, seed 3), so
+// the finger opens the chapter panel again from that button at a later stop and watches the ad of
+// the same chapter, which unlocks it; the chapter in hand then starts that level over.
+TEST(Autoplay, AChapterAdThatBringsNothingIsAskedForAgainThroughTheHudsChaptersButton) {
+    TempDir dir;
+    ASSERT_EQ(Play(dir.Path(), std::nullopt, 1, 3).result.exitCode, 0);
+    const size_t before = DesignEvents(dir.Path()).size();
+    HeadlessGame::Options options;
+    options.autoplay = true;
+    options.levels = 2;
+    options.seed = 3;
+    options.ads = "flaky";
+    options.dataDir = dir.Path();
+    std::vector<std::string> lines;
+    const HeadlessGame::Result result = HeadlessGame::Play(options, [&](const std::string& l) { lines.push_back(l); });
+    ASSERT_EQ(result.exitCode, 0) << (lines.empty() ? "" : lines.back());
+    const auto all = DesignEvents(dir.Path());
+    const std::vector<std::string> design(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    const auto at = [&](const std::string& event, std::vector<std::string>::const_iterator from) {
+        return std::find(from, design.end(), event);
+    };
+    const auto firstClick = std::find_if(design.begin(), design.end(), [](const std::string& e) {
+        return e.starts_with("Gameplay:ChapterSelection:Unlock:") && e.ends_with(":Click");
+    });
+    ASSERT_NE(firstClick, design.end());
+    const std::string weapon = firstClick->substr(33, firstClick->size() - 33 - 6);
+    const std::string claim = "Gameplay:ChapterSelection:Unlock:" + weapon + ":Claim";
+    const auto closed = at("Gameplay:ChapterSelection:Close", firstClick);
+    ASSERT_NE(closed, design.end());
+    ASSERT_EQ(at(claim, firstClick), at(claim, closed)) << "this seed's first chapter ad brings no reward";
+    const auto reopened = at("Gameplay:HUD:Chapters:Click", closed);
+    ASSERT_NE(reopened, design.end());
+    EXPECT_NE(at("Gameplay:Level:4:Start", closed), design.end()) << "a level is played in between";
+    EXPECT_LT(at("Gameplay:Level:4:Start", closed), reopened);
+    const auto again = at("Gameplay:ChapterSelection:Unlock:" + weapon + ":Click", reopened);
+    ASSERT_NE(again, design.end());
+    EXPECT_EQ(at("Gameplay:ChapterSelection:Open", reopened), reopened + 1);
+    const auto claimed = at(claim, again);
+    ASSERT_NE(claimed, design.end());
+    EXPECT_NE(at("Gameplay:ChapterSelection:Close", claimed), design.end());
+    EXPECT_EQ(result.chaptersUnlockedByAd, std::vector<std::string>{weapon});
+    EXPECT_EQ(engine::StoreOpener::Open(dir.Path())->GetInt("weaponUnlock" + weapon), 1);
+    EXPECT_EQ(result.ads.restarts, 1) << "the reopened panel's close, and nothing else, started a level over";
+    EXPECT_TRUE(result.adViolations.empty()) << lines[lines.size() - 2];
+}
+
 TEST(Autoplay, ALevelThatDoesNotCompleteInTimeStopsTheRunAsStuck) {
     TempDir dir;
     HeadlessGame::Options options;
