@@ -12,7 +12,6 @@ namespace engine {
 class Button;
 class ScriptedPointer;
 }  // namespace engine
-class ChapterItem;
 class UI_ChapterSelection;
 class UI_HudMain;
 class UI_OTO;
@@ -26,14 +25,14 @@ class UI_CashPanel;
 // go on. On the first chapter panel of a run that shows a locked chapter it watches an ad for the
 // first one it can tap, then picks the chapter in hand (or closes); should that ad bring no
 // chapter, it opens the panel again from the HUD's chapters button at a later level and tries
-// again, a few times at most. It follows the shop tutorial's
-// hand. It accepts (watching the ad) or skips each one-time offer, in turn, the first choice from
-// the seed. After every third completed level it opens the cash panel from the counter and
-// watches its rewarded ad. When the counter shows enough for the cheapest locked weapon the shop
-// showed, and a few levels have passed since its last purchase, it opens the shop and buys the
-// first entry with a buy button, so each purchase is a weapon it did not have. It sees only what
-// is on screen (the buttons' rectangles and texts) and acts only by tapping; what came of a choice
-// it learns afterwards from the store, as the next screens would show it.
+// again, a few times at most. It follows the shop tutorial's hand. It accepts (watching the ad)
+// or skips each one-time offer, in turn, the first choice from the seed. After every third
+// completed level it opens the cash panel from the counter and watches its rewarded ad. When the
+// counter shows enough for the cheapest locked weapon the shop showed, and a few levels have
+// passed since its last purchase, it opens the shop and buys the first entry with a buy button,
+// so each purchase is a weapon it did not have. It sees only what is on screen (the buttons'
+// rectangles and texts) and acts only by tapping; what came of a choice it learns afterwards from
+// the store, as the next screens would show it.
 class MenuPlay {
 public:
     static constexpr int kSettleFrames = 20;      // after a tap, for the screen to answer it
@@ -113,8 +112,8 @@ private:
     engine::Ref<UI_ChapterSelection> chapters_;        // the panel whose chapter asked for an ad
     engine::Ref<UI_ChapterSelection> chaptersJudged_;  // the panel looked at last
     std::optional<WeaponType> chapterAsked_;
-    int chapterAdLooks_ = 0;  // panels looked at for a chapter's ad
-    int chapterReopens_ = 0;
+    int chapterAdLooks_ = 0;        // panels looked at for a chapter's ad
+    int chapterReopens_ = 0;        // taps on the HUD's chapters button
     int chaptersLookedAt_ = -1;     // the progress when a chapter panel was last looked at
     bool noLockedChapter_ = false;  // a panel showed every chapter unlocked
     std::vector<std::string> chaptersByAd_;

@@ -257,7 +257,8 @@ WeaponShot RunWeapon(WeaponType weapon, const Moment& moment, const Look& look, 
     options.desktop.installAudio = false;
     options.skipSplash = true;  // the pictures are of the level
     WeaponShot shot;
-    options.beforeFrame = [&](engine::Engine& engine, int) {
+    options.beforeFrame = [&](engine::Engine& engine, int frame) {
+        if (frame == 1) CloseChapters(engine);  // the finger would watch a chapter's ad first
         if (shot.reached || !moment(engine)) return;
         shot.reached = true;
         engine::Time::SetTimeScale(0);
