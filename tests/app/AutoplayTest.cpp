@@ -14,6 +14,7 @@
 #include "platform/store/EventOutbox.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreOpener.h"
+#include "ui/ShopTutorial.h"
 
 namespace {
 
@@ -272,6 +273,29 @@ TEST(Autoplay, WithoutAutoplayTheSceneRunsItsSecondsUntouched) {
     EXPECT_TRUE(result.levels.empty());
     EXPECT_EQ(result.frames, 120u);
     EXPECT_EQ(result.levelsPlayed, 0);
+}
+
+// The fourth level's tutorial, left at its first step when the run ends, is not active in the
+// next run of the same process (which the window tests and the tools do).
+TEST(Autoplay, ARunEndedMidTutorialLeavesNoTutorialActiveForTheNext) {
+    TempDir first, second;
+    HeadlessGame::Options options;
+    options.seconds = 2;
+    options.skipSplash = true;
+    options.level = LevelName::Level4;
+    options.dataDir = first.Path();
+    bool active = false;
+    options.afterFrame = [&](engine::Engine&) { active = ShopTutorial::isTutorialActive; };
+    ASSERT_EQ(HeadlessGame::Play(options, [](const std::string&) {}).exitCode, 0);
+    ASSERT_TRUE(active) << "the tutorial waits for its tap when the run ends";
+    options.level.reset();
+    options.seconds = 0.1f;
+    options.dataDir = second.Path();
+    std::vector<bool> seen;
+    options.afterFrame = [&](engine::Engine&) { seen.push_back(ShopTutorial::isTutorialActive); };
+    ASSERT_EQ(HeadlessGame::Play(options, [](const std::string&) {}).exitCode, 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.front());
 }
 
 // The shipped content in a folder of the test's own, its gameplay scene's weapon table row for
