@@ -292,11 +292,17 @@ void ShopVisit(Walk& walk, const MenuRun& run, std::set<std::string>& owned, See
     seen.bought.emplace_back(weapon, price);
 }
 
-// An offer: skipped with nothing else changed, or accepted through its ad, whose claim frame
-// unlocks, equips and hands over the offered weapon.
+// An offer, at the start of a level loaded with the progress a multiple of five: skipped with
+// nothing else changed, or accepted through its ad, whose claim frame unlocks, equips and hands
+// over the offered weapon.
 void Offer(Walk& walk, std::set<std::string>& owned, Seen& seen) {
     const size_t show = walk.at() - 1;
     ++seen.offers;
+    size_t start = show;
+    while (start > 0 && !walk.line(start).starts_with("design Gameplay:Level:")) --start;
+    const std::string level = After(walk.line(start), "design Gameplay:Level:");
+    ASSERT_TRUE(level.ends_with(":Start")) << "the offer comes as a level starts, not after " << walk.line(start);
+    EXPECT_EQ((std::stoi(level) - 1) % 5, 0) << "level " << level << " starts with a progress of a multiple of five";
     const size_t skip = walk.Find("design Gameplay:OTO:Skip", show);
     const size_t click = walk.Find("design Gameplay:OTO:Click", show);
     const size_t outcome = std::min(skip, click);
