@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "common/EventManager.h"
+#include "common/UserPrefs.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -27,12 +28,15 @@ void AdsLedger::Listen() {
     AdsManager::rewardUser.Subscribe(this, &AdsLedger::RewardPaid);
 }
 
-// Every level after the first of the run is the next level that a completed one loaded.
+// Every level after the first of the run is the next level that a completed one loaded, or the
+// same level started over (at the same progress).
 void AdsLedger::CountLevelLoads() {
     const void* level = GameManager::Instance ? GameManager::Instance->currentLvl.get() : nullptr;
     if (!level || level == level_) return;
-    if (level_) ++levelLoads_;
+    const int progress = UserPrefs::LevelsPlayed();
+    if (level_) ++(progress == levelProgress_ ? restarts_ : levelLoads_);
     level_ = level;
+    levelProgress_ = progress;
 }
 
 void AdsLedger::AfterFrame() {
@@ -77,12 +81,17 @@ AdsLedger::Figures AdsLedger::Finish() {
     f.rewardsPaid = rewardsPaid_;
     f.levelsCompleted = levelsCompleted_;
     f.nextLevelLoads = levelLoads_;
+    f.restarts = restarts_;
+    f.restartsAsked = restartsAsked_;
     if (f.nextLevelLoads > f.levelsCompleted)
         Violation(std::to_string(f.nextLevelLoads - f.levelsCompleted) + " next levels loaded more than completed");
     // The run stops as its last level completes; that one's next level may still be on its way.
     if (f.nextLevelLoads + 1 < f.levelsCompleted)
         Violation(std::to_string(f.levelsCompleted) + " levels completed but " + std::to_string(f.nextLevelLoads) +
                   " next levels loaded");
+    if (f.restarts != f.restartsAsked)
+        Violation(std::to_string(f.restarts) + " levels started over for " + std::to_string(f.restartsAsked) +
+                  " asked");
     if (f.rewardsPaid != f.rewardsEarned)
         Violation(std::to_string(f.rewardsPaid) + " rewards paid for " + std::to_string(f.rewardsEarned) + " earned");
     if (f.rewardsPaid > f.rewardedAsked)
@@ -100,6 +109,7 @@ std::string AdsLedger::Line(const Figures& f) const {
                        " (earned " + std::to_string(f.rewardsEarned) + "), fallbacks " + std::to_string(f.fallbacks) +
                        "; banner shown " + std::to_string(f.bannerShows) + "; next level loaded " +
                        std::to_string(f.nextLevelLoads) + " for " + std::to_string(f.levelsCompleted) + " levels";
+    if (f.restarts > 0) line += ", " + std::to_string(f.restarts) + " started over";
     if (violations_.empty()) return line + "; checks ok";
     line += "; FAILED:";
     for (const std::string& v : violations_) line += " " + v + ";";

@@ -12,8 +12,9 @@ class Engine;
 
 // Watches a run's ads from outside the game, frame by frame, and checks what a player must be
 // able to count on whatever the ad networks do: every completed level loads the next exactly
-// once, the game runs at full speed again the frame after an ad, and no reward is paid twice or
-// for an ad that was not watched to the end. It only reads.
+// once (and a level starts over only when the player asked for it), the game runs at full speed
+// again the frame after an ad, and no reward is paid twice or for an ad that was not watched to
+// the end. It only reads.
 class AdsLedger {
 public:
     struct Figures {
@@ -24,6 +25,7 @@ public:
         int fallbacks = 0;  // rewarded requests that fell back after the wait
         int bannerShows = 0;
         int levelsCompleted = 0, nextLevelLoads = 0;
+        int restarts = 0, restartsAsked = 0;  // levels started over, and by the player's doing
     };
 
     explicit AdsLedger(engine::Engine& engine) : engine_(engine) {}
@@ -33,6 +35,8 @@ public:
 
     // The rewarded ads the player asked for (the autoplay counts its own taps on an ad button).
     void SetRewardedAsked(int asked) { rewardedAsked_ = asked; }
+    // The levels the player started over (the autoplay counts the chapter panels it reopened).
+    void SetRestartsAsked(int asked) { restartsAsked_ = asked; }
 
     void AfterFrame();
     // The figures and the checks, once the run is over.
@@ -55,6 +59,8 @@ private:
     int interstitials_ = 0, rewarded_ = 0, appOpen_ = 0, rewardCarrying_ = 0;
     bool listening_ = false;
     int levelsCompleted_ = 0, levelLoads_ = 0, rewardsPaid_ = 0, rewardedAsked_ = 0;
+    int restarts_ = 0, restartsAsked_ = 0;
     const void* level_ = nullptr;  // the level in play, to count each new one once
+    int levelProgress_ = -1;       // the progress when it was loaded
     std::vector<std::string> violations_;
 };

@@ -38,7 +38,7 @@ const std::vector<engine::Ref<CharacterStates>>* StageCharacters() {
 }  // namespace
 
 Autoplay::Autoplay(engine::ScriptedPointer& pointer, uint32_t seed, bool playMenus)
-    : pointer_(pointer), menus_(pointer), playMenus_(playMenus), state_(seed * 2654435761u + 0x9E3779B9u) {
+    : pointer_(pointer), menus_(pointer, seed), playMenus_(playMenus), state_(seed * 2654435761u + 0x9E3779B9u) {
     if (state_ == 0) state_ = 1;
 }
 

@@ -17,8 +17,9 @@ class RagdollHandle;
 class CharacterStates;
 class WeaponsManager;
 
-// A finger that plays the menus first (MenuPlay: it waits out the HUD's sequence, picks its
-// chapter, visits the settings once, shops, and taps what a panel needs), then the equipped
+// A finger that plays the menus first (MenuPlay: it waits out the HUD's sequence, unlocks a
+// chapter by an ad and picks its chapter, visits the settings once, follows the shop tutorial,
+// shops, takes or skips offers, and taps what a panel needs), then the equipped
 // weapon: when the rig stands at a stop, it picks a living
 // character of the stage at random and plays it as a player would with that weapon:
 // - rope weapons and the whip: land on one of its bones, drag up and to a side for a moment and

@@ -31,6 +31,7 @@
 #include "platform/store/PlayerStore.h"
 #include "platform/store/StoreOpener.h"
 #include "services/PluginsManager.h"
+#include "ui/ShopTutorial.h"
 #include "ui/UI_HudMain.h"
 #include "weapons/StretchyStick.h"
 #include "weapons/WeaponsManager.h"
@@ -204,6 +205,7 @@ void GameSession::ForgetRun() {
     UserPrefs::ResetInMemoryDefaults();
     StretchyStick::currentRope = RopeType::None;
     UI_HudMain::isFirstAdWatched = false;
+    ShopTutorial::isTutorialActive = false;  // a run that ended mid-tutorial
     AdsManager::iAd_showTime = 0;
     AdsManager::currentInterstitialNum = 1;
     AdsManager::rewardUser.Clear();

@@ -84,18 +84,25 @@ void Stepper::Loop() {
             autoplay_->BeforeFrame();
             result_.menuTaps = autoplay_->menus().taps();
             result_.visitedSettings = autoplay_->menus().visitedSettings();
-            result_.bought = autoplay_->menus().bought();
+            const MenuPlay& menus = autoplay_->menus();
+            result_.purchases = menus.purchases();
+            result_.offersShown = menus.offersShown();
+            result_.offersAccepted = menus.offersAccepted();
+            result_.offersSkipped = menus.offersSkipped();
+            result_.chaptersUnlockedByAd = menus.chaptersUnlockedByAd();
         }
         LeaveNowAndThen();
         engine_.Tick(HeadlessGame::kFrameSeconds);
         recorder_.AfterFrame();
         ledger_.AfterFrame();
+        if (options_.afterFrame) options_.afterFrame(engine_);
         if (options_.checkFraming) JudgeFraming();
         ReportNewLevels();
         if (Stuck()) break;
     }
     if (!options_.autoplay) return;
     if (autoplay_) ledger_.SetRewardedAsked(autoplay_->menus().rewardedAsked());
+    if (autoplay_) ledger_.SetRestartsAsked(autoplay_->menus().chapterReopens());
     const AdsLedger::Figures figures = ledger_.Finish();
     result_.ads = figures;
     result_.adViolations = ledger_.violations();
@@ -167,6 +174,32 @@ bool Stepper::Stuck() {
     return true;
 }
 
+// ", 2 weapons bought (ElectricGun 500, Plunger 800)": what the finger did in the menus.
+std::string Counted(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string MenuLine(const HeadlessGame::Result& r) {
+    std::string line = "menus: " + std::to_string(r.menuTaps) + " taps";
+    if (r.visitedSettings) line += ", settings visited";
+    if (r.shopTutorialDone) line += ", shop tutorial done";
+    if (!r.purchases.empty()) {
+        line += ", " + Counted(r.purchases.size(), "weapon", "weapons") + " bought (";
+        for (size_t i = 0; i < r.purchases.size(); ++i)
+            line += (i ? ", " : "") + r.purchases[i].weapon + " " + std::to_string(r.purchases[i].price);
+        line += ")";
+    }
+    if (r.offersShown > 0)
+        line += ", " + Counted(static_cast<size_t>(r.offersShown), "offer", "offers") + " shown (" +
+                std::to_string(r.offersAccepted) + " accepted, " + std::to_string(r.offersSkipped) + " skipped)";
+    if (!r.chaptersUnlockedByAd.empty()) {
+        line += ", " + Counted(r.chaptersUnlockedByAd.size(), "chapter", "chapters") + " unlocked by ad (";
+        for (size_t i = 0; i < r.chaptersUnlockedByAd.size(); ++i) line += (i ? ", " : "") + r.chaptersUnlockedByAd[i];
+        line += ")";
+    }
+    return line;
+}
+
 std::string Summary(const HeadlessGame::Result& r) {
     int kills = 0;
     for (const LevelReport& level : r.levels) kills += level.kills;
@@ -175,8 +208,7 @@ std::string Summary(const HeadlessGame::Result& r) {
            (r.weapon.empty() ? std::string("no weapon") : r.weapon) + ", store levelsPlayed " +
            std::to_string(r.levelsPlayed) + " cash " + std::to_string(r.cash) + ", " + std::to_string(r.frames) +
            " frames, " + Fixed(r.gameSeconds) + " game s in " + Fixed(r.wallSeconds) + " wall s (" + Fixed(speed) +
-           " game s per wall s); menus: " + std::to_string(r.menuTaps) + " taps" +
-           (r.visitedSettings ? ", settings visited" : "") + (r.bought ? ", a weapon bought" : "");
+           " game s per wall s); " + MenuLine(r);
 }
 
 }  // namespace
@@ -208,6 +240,7 @@ HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) 
             result.gameSeconds = engine::Time::time();
             result.levelsPlayed = UserPrefs::LevelsPlayed();
             result.cash = UserPrefs::totalCash();
+            result.shopTutorialDone = UserPrefs::Instance && UserPrefs::Instance->IsShopTutorialCompleted();
             if (const auto* weapons = engine.world().FindObjectOfType<WeaponsManager>())
                 result.weapon = engine::EnumName(weapons->currentWeapon);
         }

@@ -8,8 +8,13 @@
 
 #include "app/AdsLedger.h"
 #include "app/LevelReport.h"
+#include "app/MenuPlay.h"
 #include "common/WeaponType.h"
 #include "game/LevelName.h"
+
+namespace engine {
+class Engine;
+}
 
 // The game without a window: the gameplay scene over the persistent store and the analytics
 // outbox of a data directory, stepped in fixed 1/60 s frames so that a seed repeats exactly.
@@ -40,20 +45,25 @@ public:
         std::optional<LevelName> level;  // start at this level of the list
         float levelTimeout = kLevelTimeoutSeconds;
         bool checkFraming = false;  // judge every stop's view of its stage (StageFraming)
+        // Called after every frame: a watcher that reads the game (a test's journal), never changes it.
+        std::function<void(engine::Engine&)> afterFrame;
     };
 
     struct Result {
         int exitCode = 0;  // 0 done, 1 stuck or no scene, 2 bad options
         std::vector<LevelReport> levels;
-        std::string stuck;                 // why the run stopped early, empty when it did not
-        int levelsPlayed = 0;              // the store's progress at the end
-        int stagesJudged = 0;              // checkFraming: stops looked at
-        std::vector<std::string> framing;  // checkFraming: characters a stop does not show
-        int cash = 0;                      // the store's balance at the end
-        std::string weapon;                // the weapon the rig held at the end ("" without a weapon manager)
-        int menuTaps = 0;                  // the autoplay's taps on menu buttons
-        bool visitedSettings = false;      // the autoplay opened the settings panel
-        bool bought = false;               // the autoplay bought a weapon in the shop
+        std::string stuck;                          // why the run stopped early, empty when it did not
+        int levelsPlayed = 0;                       // the store's progress at the end
+        int stagesJudged = 0;                       // checkFraming: stops looked at
+        std::vector<std::string> framing;           // checkFraming: characters a stop does not show
+        int cash = 0;                               // the store's balance at the end
+        std::string weapon;                         // the weapon the rig held at the end ("" without a weapon manager)
+        int menuTaps = 0;                           // the autoplay's taps on menu buttons
+        bool visitedSettings = false;               // the autoplay opened the settings panel
+        std::vector<MenuPlay::Purchase> purchases;  // the autoplay's purchases in the shop, in order
+        int offersShown = 0, offersAccepted = 0, offersSkipped = 0;  // one-time offers the autoplay saw
+        std::vector<std::string> chaptersUnlockedByAd;               // chapters the autoplay unlocked by a rewarded ad
+        bool shopTutorialDone = false;                               // the store's word at the end
         uint64_t frames = 0;
         float gameSeconds = 0;
         double wallSeconds = 0;

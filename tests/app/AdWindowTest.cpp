@@ -30,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectNode.h"
+#include "ui/UI_ChapterSelection.h"
 
 namespace {
 
@@ -113,8 +114,13 @@ AdShot Shoot(const fs::path& dataDir, int frames, const std::string& region = ""
     options.dataDir = dataDir;
     options.desktop.installAudio = false;
     AdShot shot;
-    // As a server would push it, again whenever the analytics' file read replaced it.
-    options.beforeFrame = [adTimer](engine::Engine& engine, int) {
+    options.beforeFrame = [adTimer, autoplay = options.autoplay](engine::Engine& engine, int frame) {
+        // These pictures are of play and its ads: the first screen is closed at once (the finger
+        // would watch a chapter's ad there first).
+        if (autoplay && frame == 1)
+            for (UI_ChapterSelection* panel : engine.world().FindObjectsOfType<UI_ChapterSelection>())
+                panel->ClosePanel();
+        // As a server would push it, again whenever the analytics' file read replaced it.
         if (!adTimer || UserPrefs::adAfterTimeNewUser == *adTimer) return;
         auto* analytics =
             dynamic_cast<engine::GameAnalyticsSimulator*>(&engine.GetSystem<engine::SdkSystem>().gameAnalytics());
@@ -190,10 +196,10 @@ protected:
         GTEST_SKIP() << "no display: the app.window_xvfb CTest entry runs this under xvfb-run";
     }
 
-    // Frames of a fresh fixed-step autoplay run: the banner is up from about 460; with the
-    // interstitial timer at kAdTimer, level 1's interstitial comes at about 613. After two headless
-    // levels, level 4's first stop has the cash panel's rewarded ad open at 999, paying at 1299;
-    // the finger closes it at about 1330.
+    // Frames of a fresh fixed-step autoplay run whose first screen is closed at once: the banner is
+    // up from about 460; with the interstitial timer at kAdTimer, level 1's interstitial comes at
+    // about 613. After two headless levels, level 4's first stop has the cash panel's rewarded ad
+    // open at 999, paying at 1299; the finger closes it at about 1330.
     static constexpr int kBannerFrame = 520;
     static constexpr int kAdTimer = 5;  // seconds: level 1 ends after more than that
     static constexpr int kInterstitialFrame = 700;

@@ -14,6 +14,7 @@
 #include "platform/store/EventOutbox.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreOpener.h"
+#include "ui/ShopTutorial.h"
 
 namespace {
 
@@ -135,24 +136,35 @@ std::vector<std::string> DesignEvents(const fs::path& dir) {
 }
 
 // Ten levels through the HUD: each completion runs the banner and fade, which makes the next
-// level; the finger picks its chapter on the first screen and visits the settings once, by
-// tapping, and closes them again; every third level it watches the cash panel's ad.
+// level; on the first screen the finger watches an ad for the first locked chapter and then picks
+// the chapter in hand; it visits the settings once, by tapping, and closes them again; every third
+// level it watches the cash panel's ad; it follows the shop tutorial, buys once the counter shows a
+// price, and (seed 3) skips the offer after the fifth level.
 TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem) {
     TempDir first, second;
     const Played a = Play(first.Path(), std::nullopt, 3, 10);
     ASSERT_EQ(a.result.exitCode, 0) << (a.lines.empty() ? "" : a.lines.back());
     ASSERT_EQ(a.result.levels.size(), 10u);
     EXPECT_TRUE(a.result.visitedSettings);
-    // The chapter in hand on the first screen; the settings button and the panel's close; the
-    // shop looked into and closed; the shop tutorial's hand and the punch's free button; the shop
-    // again and a buy once the counter showed the price; after levels 3, 6 and 9 the cash
-    // counter and the cash panel's ad, which pays and closes the panel.
-    EXPECT_EQ(a.result.ads.rewardedAsked, 3);
-    EXPECT_EQ(a.result.ads.rewardsPaid, 3);
-    EXPECT_EQ(a.result.menuTaps, 10 + 2 * 3);
-    EXPECT_TRUE(a.result.bought);
-    EXPECT_EQ(a.result.weapon, "SpiderRope") << "the first weapon the balance paid for, in hand";
-    EXPECT_NE(a.lines.back().find("settings visited, a weapon bought"), std::string::npos) << a.lines.back();
+    // The locked chapter's ad and the chapter in hand; the settings button and the panel's close;
+    // the shop looked into and closed; the shop tutorial's hand and the punch's free button; the
+    // shop again and a buy once the counter showed the price; the offer's skip; after levels 3, 6
+    // and 9 the cash counter and the cash panel's ad, which pays and closes the panel.
+    EXPECT_EQ(a.result.ads.rewardedAsked, 1 + 3);
+    EXPECT_EQ(a.result.ads.rewardsPaid, 1 + 3);
+    EXPECT_EQ(a.result.menuTaps, 2 + 2 + 2 + 2 + 2 + 1 + 2 * 3);
+    ASSERT_EQ(a.result.chaptersUnlockedByAd, std::vector<std::string>{"SpiderRope"});
+    ASSERT_EQ(a.result.purchases.size(), 1u);
+    EXPECT_EQ(a.result.purchases[0].weapon, "ElectricGun") << "the cheapest weapon still locked";
+    EXPECT_EQ(a.result.purchases[0].price, 500);
+    EXPECT_EQ(a.result.weapon, "ElectricGun") << "the weapon bought, in hand";
+    EXPECT_EQ(a.result.offersShown, 1);
+    EXPECT_EQ(a.result.offersSkipped, 1);
+    EXPECT_TRUE(a.result.shopTutorialDone);
+    EXPECT_NE(a.lines.back().find("settings visited, shop tutorial done, 1 weapon bought (ElectricGun 500), 1 offer "
+                                  "shown (0 accepted, 1 skipped), 1 chapter unlocked by ad (SpiderRope)"),
+              std::string::npos)
+        << a.lines.back();
     std::vector<std::string> expected;
     for (int n = 1; n <= 10; ++n) {
         expected.push_back("Gameplay:Level:" + std::to_string(n) + ":Start");
@@ -161,7 +173,7 @@ TEST(Autoplay, TenLevelsGoThroughTheHudsSequenceInOrderAndTheSameSeedRepeatsThem
     EXPECT_EQ(LevelEvents(first.Path()), expected);
     auto store = engine::StoreOpener::Open(first.Path());
     EXPECT_EQ(store->GetInt("levelsPlayed"), 10);
-    EXPECT_EQ(store->GetInt("cash"), 10 * a.kills() + 3 * 200 - 300) << "the ads' cash in, the price off the balance";
+    EXPECT_EQ(store->GetInt("cash"), 10 * a.kills() + 3 * 200 - 500) << "the ads' cash in, the price off the balance";
     const auto design = DesignEvents(first.Path());
     const auto open = std::find(design.begin(), design.end(), "Gameplay:Shop:Open");
     EXPECT_NE(open, design.end());
@@ -187,6 +199,53 @@ TEST(Autoplay, ARunGoesOnFromTheStoredProgress) {
     EXPECT_EQ(engine::StoreOpener::Open(dir.Path())->GetInt("levelsPlayed"), 2);
 }
 
+// A run that goes on from a stored progress past the second level, where the HUD shows its
+// chapters button: the first screen's chapter ad brings nothing (the flaky network, seed 3), so
+// the finger opens the chapter panel again from that button at a later stop and watches the ad of
+// the same chapter, which unlocks it; the chapter in hand then starts that level over.
+TEST(Autoplay, AChapterAdThatBringsNothingIsAskedForAgainThroughTheHudsChaptersButton) {
+    TempDir dir;
+    ASSERT_EQ(Play(dir.Path(), std::nullopt, 1, 3).result.exitCode, 0);
+    const size_t before = DesignEvents(dir.Path()).size();
+    HeadlessGame::Options options;
+    options.autoplay = true;
+    options.levels = 2;
+    options.seed = 3;
+    options.ads = "flaky";
+    options.dataDir = dir.Path();
+    std::vector<std::string> lines;
+    const HeadlessGame::Result result = HeadlessGame::Play(options, [&](const std::string& l) { lines.push_back(l); });
+    ASSERT_EQ(result.exitCode, 0) << (lines.empty() ? "" : lines.back());
+    const auto all = DesignEvents(dir.Path());
+    const std::vector<std::string> design(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    const auto at = [&](const std::string& event, std::vector<std::string>::const_iterator from) {
+        return std::find(from, design.end(), event);
+    };
+    const auto firstClick = std::find_if(design.begin(), design.end(), [](const std::string& e) {
+        return e.starts_with("Gameplay:ChapterSelection:Unlock:") && e.ends_with(":Click");
+    });
+    ASSERT_NE(firstClick, design.end());
+    const std::string weapon = firstClick->substr(33, firstClick->size() - 33 - 6);
+    const std::string claim = "Gameplay:ChapterSelection:Unlock:" + weapon + ":Claim";
+    const auto closed = at("Gameplay:ChapterSelection:Close", firstClick);
+    ASSERT_NE(closed, design.end());
+    ASSERT_EQ(at(claim, firstClick), at(claim, closed)) << "this seed's first chapter ad brings no reward";
+    const auto reopened = at("Gameplay:HUD:Chapters:Click", closed);
+    ASSERT_NE(reopened, design.end());
+    EXPECT_NE(at("Gameplay:Level:4:Start", closed), design.end()) << "a level is played in between";
+    EXPECT_LT(at("Gameplay:Level:4:Start", closed), reopened);
+    const auto again = at("Gameplay:ChapterSelection:Unlock:" + weapon + ":Click", reopened);
+    ASSERT_NE(again, design.end());
+    EXPECT_EQ(at("Gameplay:ChapterSelection:Open", reopened), reopened + 1);
+    const auto claimed = at(claim, again);
+    ASSERT_NE(claimed, design.end());
+    EXPECT_NE(at("Gameplay:ChapterSelection:Close", claimed), design.end());
+    EXPECT_EQ(result.chaptersUnlockedByAd, std::vector<std::string>{weapon});
+    EXPECT_EQ(engine::StoreOpener::Open(dir.Path())->GetInt("weaponUnlock" + weapon), 1);
+    EXPECT_EQ(result.ads.restarts, 1) << "the reopened panel's close, and nothing else, started a level over";
+    EXPECT_TRUE(result.adViolations.empty()) << lines[lines.size() - 2];
+}
+
 TEST(Autoplay, ALevelThatDoesNotCompleteInTimeStopsTheRunAsStuck) {
     TempDir dir;
     HeadlessGame::Options options;
@@ -194,11 +253,14 @@ TEST(Autoplay, ALevelThatDoesNotCompleteInTimeStopsTheRunAsStuck) {
     options.dataDir = dir.Path();
     options.levelTimeout = 1;   // no level is cleared in a game second
     options.skipSplash = true;  // the splash's 7.5 s would count as no level in play
+    // From the 22nd level every chapter is unlocked by progress, so the first screen holds no
+    // chapter for the finger to watch an ad for (that wait too would count as no level in play).
+    options.level = LevelName::Level22;
     std::vector<std::string> lines;
     const HeadlessGame::Result result = HeadlessGame::Play(options, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.levels.empty());
-    EXPECT_TRUE(result.stuck.starts_with("level 1 stuck: not complete after")) << result.stuck;
+    EXPECT_TRUE(result.stuck.starts_with("level 22 stuck: not complete after")) << result.stuck;
 }
 
 TEST(Autoplay, WithoutAutoplayTheSceneRunsItsSecondsUntouched) {
@@ -211,6 +273,29 @@ TEST(Autoplay, WithoutAutoplayTheSceneRunsItsSecondsUntouched) {
     EXPECT_TRUE(result.levels.empty());
     EXPECT_EQ(result.frames, 120u);
     EXPECT_EQ(result.levelsPlayed, 0);
+}
+
+// The fourth level's tutorial, left at its first step when the run ends, is not active in the
+// next run of the same process (which the window tests and the tools do).
+TEST(Autoplay, ARunEndedMidTutorialLeavesNoTutorialActiveForTheNext) {
+    TempDir first, second;
+    HeadlessGame::Options options;
+    options.seconds = 2;
+    options.skipSplash = true;
+    options.level = LevelName::Level4;
+    options.dataDir = first.Path();
+    bool active = false;
+    options.afterFrame = [&](engine::Engine&) { active = ShopTutorial::isTutorialActive; };
+    ASSERT_EQ(HeadlessGame::Play(options, [](const std::string&) {}).exitCode, 0);
+    ASSERT_TRUE(active) << "the tutorial waits for its tap when the run ends";
+    options.level.reset();
+    options.seconds = 0.1f;
+    options.dataDir = second.Path();
+    std::vector<bool> seen;
+    options.afterFrame = [&](engine::Engine&) { seen.push_back(ShopTutorial::isTutorialActive); };
+    ASSERT_EQ(HeadlessGame::Play(options, [](const std::string&) {}).exitCode, 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.front());
 }
 
 // The shipped content in a folder of the test's own, its gameplay scene's weapon table row for

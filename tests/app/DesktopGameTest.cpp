@@ -35,12 +35,22 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreOpener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectFrame.h"
+#include "platform/ui/RectNode.h"
+#include "platform/ui/Text.h"
 #include "ui/CashManager.h"
+#include "ui/ShopItem.h"
+#include "ui/ShopTutorial.h"
+#include "ui/TutorialOnboarding.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ChapterSelection.h"
 #include "ui/UI_HudMain.h"
 #include "ui/UI_LevelComplete.h"
+#include "ui/UI_Shop.h"
 #include "weapons/AimController.h"
 #include "weapons/FreezingHand.h"
 #include "weapons/HitController.h"
@@ -247,7 +257,8 @@ WeaponShot RunWeapon(WeaponType weapon, const Moment& moment, const Look& look, 
     options.desktop.installAudio = false;
     options.skipSplash = true;  // the pictures are of the level
     WeaponShot shot;
-    options.beforeFrame = [&](engine::Engine& engine, int) {
+    options.beforeFrame = [&](engine::Engine& engine, int frame) {
+        if (frame == 1) CloseChapters(engine);  // the finger would watch a chapter's ad first
         if (shot.reached || !moment(engine)) return;
         shot.reached = true;
         engine::Time::SetTimeScale(0);
@@ -448,8 +459,9 @@ TEST_F(WindowGameWeapons, TheStatuesPiecesFly) {
 
 using FrameHook = std::function<void(engine::Engine&, int frame)>;
 
-// `frames` fixed frames of the game; `hook` runs before each; the last frame as a picture.
-Png RunMenus(int frames, FrameHook hook, bool closeChapters = true) {
+// `frames` fixed frames of the game; `hook` runs before each; the last frame as a picture. The
+// store starts at `levelsPlayed` completed levels.
+Png RunMenus(int frames, FrameHook hook, bool closeChapters = true, int levelsPlayed = 0) {
     TempDir dir;
     const fs::path file = dir.Path() / "menus.png";
     std::vector<std::string> args{"--screenshot",         file.string(), "--frames",
@@ -459,6 +471,10 @@ Png RunMenus(int frames, FrameHook hook, bool closeChapters = true) {
     options.desktop = engine::DesktopOptions::Consume(args, error);
     EXPECT_TRUE(error.empty() && args.empty()) << error;
     options.dataDir = dir.Path() / "data";
+    if (levelsPlayed > 0) {
+        fs::create_directories(*options.dataDir);
+        engine::StoreOpener::Open(*options.dataDir)->SetInt("levelsPlayed", levelsPlayed);
+    }
     options.desktop.installAudio = false;
     options.skipSplash = true;  // the frames count from the gameplay scene's first
     options.beforeFrame = [hook = std::move(hook), closeChapters](engine::Engine& engine, int frame) {
@@ -653,6 +669,159 @@ TEST_F(WindowGameMenus, TheFirstLevelShowsTheTapHint) {
     EXPECT_GT(CountNear(png, white, ScreenX(-110), ScreenY(-140), ScreenX(110), ScreenY(-360), 30), 1500)
         << "the pointing hand";
     EXPECT_GT(CountNear(png, white, ScreenX(-450), ScreenY(-400), ScreenX(450), ScreenY(-480), 30), 800) << "its words";
+}
+
+// A node's rectangle in the picture, pixels from the top-left, as the scene lays it out.
+struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width() const { return x1 - x0; }
+};
+
+Area PictureArea(const engine::GameObject& object) {
+    const engine::UiRect r = engine::RectNode::FrameOf(object).Screen();
+    const int h = engine::Screen::height();
+    return {static_cast<int>(r.min.x), h - static_cast<int>(r.max.y), static_cast<int>(r.max.x),
+            h - static_cast<int>(r.min.y)};
+}
+
+int CountNear(const Png& png, Color colour, const Area& a, int within) {
+    return CountNear(png, colour, a.x0, a.y0, a.x1, a.y1, within);
+}
+
+// Pixels of the area no channel of which is above `level`.
+int CountDark(const Png& png, const Area& a, int level) {
+    int n = 0;
+    for (int y = a.y0; y < a.y1; ++y)
+        for (int x = a.x0; x < a.x1; ++x)
+            if (png.Inside(x, y)) {
+                const Rgb p = png.At(x, y);
+                if (std::max({p.r, p.g, p.b}) <= level) ++n;
+            }
+    return n;
+}
+
+// The leftmost to the rightmost column of the area with pixels of about that colour.
+int Span(const Png& png, Color colour, const Area& a, int within) {
+    int left = a.x1, right = a.x0 - 1;
+    for (int y = a.y0; y < a.y1; ++y)
+        for (int x = a.x0; x < a.x1; ++x)
+            if (png.Inside(x, y) && Distance(png.At(x, y), colour) <= within)
+                left = std::min(left, x), right = std::max(right, x);
+    return right - left + 1;
+}
+
+size_t CodePoints(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// The second level (one completed): the drag hint, its icon and its words (a glyph of about the
+// font size each), where the weapons button's icon is not.
+TEST_F(WindowGameMenus, TheSecondLevelShowsTheDragHintAndNoWeaponsButton) {
+    Area icon, words, button;
+    size_t letters = 0;
+    int fontSize = 0;
+    bool hintShown = false, buttonShown = true;
+    const Png png = RunMenus(
+        60,
+        [&](engine::Engine& engine, int frame) {
+            const auto* onboarding = engine.world().FindObjectOfType<TutorialOnboarding>();
+            if (frame != 58 || !onboarding || !onboarding->dragIcon || !onboarding->dragText) return;
+            icon = PictureArea(*onboarding->dragIcon);
+            words = PictureArea(*onboarding->dragText);
+            button = PictureArea(*onboarding->weaponBtn);
+            hintShown = Shown(onboarding->dragIcon) && Shown(onboarding->dragText) && !Shown(onboarding->tapIcon);
+            buttonShown = Shown(onboarding->weaponBtn);
+            if (const auto* text = onboarding->dragText->GetComponent<engine::Text>()) {
+                letters = CodePoints(text->text());
+                fontSize = text->fontSize();
+            }
+        },
+        true, 1);
+    ASSERT_FALSE(png.rgb.empty());
+    ASSERT_TRUE(hintShown) << "the drag hint is up, the tap hint is not";
+    EXPECT_FALSE(buttonShown);
+    const Color white = Color::white();
+    EXPECT_GT(CountNear(png, white, icon, 30), icon.width() * icon.width() / 10) << "the hand";
+    const float expected = static_cast<float>(letters) * static_cast<float>(fontSize) * kUi;
+    EXPECT_GT(Span(png, white, words, 30), 0.8f * expected) << letters << " glyphs of its words";
+    EXPECT_LT(Span(png, white, words, 30), 1.1f * expected);
+    EXPECT_LT(CountNear(png, white, button, 30), 20) << "no weapons button";
+}
+
+// The fourth level's start, once the tutorial's first step has settled: everything dimmed but
+// the weapons button, lifted above the dimming with its white icon, and the yellow hand beside it.
+TEST_F(WindowGameMenus, TheShopTutorialsFirstStepDimsAllButTheWeaponsButtonAndItsHand) {
+    Area hand, button, scene;
+    bool handShown = false;
+    const Png png = RunMenus(
+        150,
+        [&](engine::Engine&, int frame) {
+            const ShopTutorial* tutorial = ShopTutorial::Instance;
+            if (frame != 148 || !tutorial || !tutorial->weaponHudHandIcon || !tutorial->weaponHudBtn) return;
+            handShown = Shown(tutorial->weaponHudHandIcon);
+            hand = PictureArea(*tutorial->weaponHudHandIcon);
+            button = PictureArea(tutorial->weaponHudBtn->gameObject());
+        },
+        true, 3);
+    ASSERT_FALSE(png.rgb.empty());
+    ASSERT_TRUE(handShown);
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), hand, 40), hand.width() * hand.width() / 10) << "the yellow hand";
+    EXPECT_GT(CountNear(png, Color::white(), button, 30), button.width() * button.width() / 20)
+        << "the button's icon, undimmed";
+    // The middle of the screen, clear of the bottom buttons: the level under 85 % black.
+    scene = {0, png.height / 4, png.width, png.height * 3 / 4};
+    const int pixels = (scene.x1 - scene.x0) * (scene.y1 - scene.y0);
+    EXPECT_GT(CountDark(png, scene, 48), pixels * 95 / 100) << "the dimming";
+}
+
+// The weapons button tapped in the first step: the shop opens over the dimmed HUD, and its punch
+// entry shows the free button with its hand. Beside the shop's window the scene is under both
+// the shop's own backdrop and the tutorial's dimming.
+TEST_F(WindowGameMenus, TheShopTutorialsSecondStepPointsAtThePunchsFreeButton) {
+    Area freeButton, hand, window;
+    int tappedAt = -1;
+    bool stepShown = false;
+    float backdrop = 0, dimming = 0;  // their alphas
+    const Png png = RunMenus(
+        260,
+        [&](engine::Engine& engine, int frame) {
+            const ShopTutorial* tutorial = ShopTutorial::Instance;
+            if (tappedAt < 0 && tutorial && Shown(tutorial->weaponHudHandIcon)) {
+                tutorial->weaponHudBtn->Click();
+                tappedAt = frame;
+            }
+            const UI_Shop* shop = engine.world().FindObjectOfType<UI_Shop>();
+            if (frame != 258 || !shop || !tutorial) return;
+            if (const engine::SceneNode* node = shop->transform().Find("Window"))
+                window = PictureArea(node->gameObject());
+            if (const auto* image = shop->GetComponent<engine::Image>()) backdrop = image->color().a;
+            if (tutorial->tutorialOverlay) dimming = tutorial->tutorialOverlay->color().a;
+            for (const auto& item : shop->items) {
+                if (!item || item->type != WeaponType::Punch) continue;
+                stepShown =
+                    Shown(item->tutorialObj) && item->tutorialBuyBtn && item->tutorialBuyBtn->isActiveAndEnabled();
+                if (item->tutorialObj) hand = PictureArea(*item->tutorialObj);
+                if (item->tutorialBuyBtn) freeButton = PictureArea(item->tutorialBuyBtn->gameObject());
+            }
+        },
+        true, 3);
+    ASSERT_FALSE(png.rgb.empty());
+    ASSERT_GE(tappedAt, 0) << "the first step's hand never showed";
+    ASSERT_TRUE(stepShown);
+    EXPECT_GT(CountNear(png, Hex(0xFF8A1F), freeButton, 30), freeButton.width() * freeButton.width() / 4)
+        << "the orange free button";
+    EXPECT_GT(CountNear(png, Hex(0xFFD23F), hand, 40), hand.width() * hand.width() / 10) << "the yellow hand";
+    ASSERT_GT(dimming, 0.5f) << "the dimming has come back";
+    ASSERT_GT(window.x0, 4);
+    // What is left of white under both; the backdrop alone would let three times as much through.
+    const int through = static_cast<int>(255 * (1 - backdrop) * (1 - dimming)) + 12;
+    const Area left{0, window.y0, window.x0, window.y1}, right{window.x1, window.y0, png.width, window.y1};
+    for (const Area& side : {left, right}) {
+        const int pixels = side.width() * (side.y1 - side.y0);
+        EXPECT_GT(CountDark(png, side, through), pixels * 95 / 100) << "beside the window, x from " << side.x0;
+    }
 }
 
 TEST_F(WindowGameMenus, CollectedCashFliesFromWhereItWasWon) {
