@@ -183,9 +183,9 @@ bool PhysicsWorldImpl::PushAlone(PhysicsObject& o) {
 }
 
 // Bullet works out every awake kinematic body's velocity and box at each step, though one whose
-// node held still since the last step has none to work out (its velocity comes out nil). Such a
-// body rests, asleep in Bullet with no velocity, until its node moves; meanwhile it wakes nothing
-// it touches, as a resting body would not.
+// node held still since the last step has none to work out (its velocity comes out nil, but for
+// rounding). Such a body rests, asleep in Bullet with no velocity, until its node moves;
+// meanwhile it wakes nothing it touches, as a resting body would not.
 void PhysicsWorldImpl::RestStillKinematics() {
     for (PhysicsObject* o : bodies_) {
         if (o->dynamic || !o->inWorld || std::exchange(o->movedSinceStep, false)) continue;
