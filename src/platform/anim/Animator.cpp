@@ -225,16 +225,25 @@ void Animator::Evaluate(float deltaSeconds) {
 }
 
 void Animator::ApplyPose(const SampledPose& pose) {
-    for (const Bone& b : bones_) {
+    for (Bone& b : bones_) {
         if (!b.owner) continue;
         const int slot = SampledPose::Slot(b.id);
         // A bone written with the rotation it already has would still count as moved, and its
         // whole branch would be worked out again downstream.
         if (pose.driven[slot]) {
-            const Quat turn = b.restRotation * pose.rotation[slot];
-            if (!(turn.Normalized() == b.node->localRotation())) b.node->SetLocalRotation(turn);
+            const Quat& wanted = pose.rotation[slot];
+            if (!b.applied || !(wanted == b.appliedTurn) || !(b.node->localRotation() == b.leftTurn)) {
+                const Quat turn = b.restRotation * wanted;
+                if (!(turn.Normalized() == b.node->localRotation())) b.node->SetLocalRotation(turn);
+                b.appliedTurn = wanted;
+                b.leftTurn = b.node->localRotation();
+                b.applied = true;
+            }
         }
-        if (b.id == BoneId::Hips && pose.drivesHips) b.node->SetLocalPosition(b.restPosition + pose.hipsOffset);
+        if (b.id == BoneId::Hips && pose.drivesHips) {
+            const Vec3 place = b.restPosition + pose.hipsOffset;
+            if (!(place == b.node->localPosition())) b.node->SetLocalPosition(place);
+        }
     }
 }
 

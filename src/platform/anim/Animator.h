@@ -90,6 +90,11 @@ private:
         Ref<GameObject> owner;
         Quat restRotation;
         Vec3 restPosition;
+        // The pose's turn for it when it was last applied, and the node's turn right after: while
+        // both still hold, applying it again would change nothing.
+        Quat appliedTurn = Quat::Identity();
+        Quat leftTurn = Quat::Identity();
+        bool applied = false;
     };
     struct DueEvent {
         int layer;

@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
+    world_->ActivityChanged();
     if (!world_->Constructing()) world_->RefreshSubtree(*this);
 }
 

@@ -10,6 +10,7 @@ namespace engine {
 World::~World() { DestroyAllNow(); }
 
 GameObject* World::CreateGameObject(std::string name, SceneNode* parent) {
+    ++structureRevision_;
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* object = objects_.back().get();
     object->slot_ = objects_.size() - 1;
@@ -21,6 +22,7 @@ GameObject* World::CreateGameObject(std::string name, SceneNode* parent) {
 }
 
 void World::OnComponentAdded(Component& component) {
+    ++structureRevision_;
     List(component);
     if (Constructing()) constructionQueue_.push_back(&component);
     else RefreshComponent(component);
@@ -225,6 +227,7 @@ void World::ReleaseSubtree(GameObject& object) {
         ++goneObjects_;
         owned.reset();  // components go with it; their liveness tokens turn false
     }
+    ++structureRevision_;  // what a destructor looked up may name what just went
 }
 
 void World::RemoveComponentNow(Component& component) {
@@ -239,6 +242,15 @@ void World::RemoveComponentNow(Component& component) {
     DropStart(component);
     auto& list = component.owner_->components_;
     std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+    ++structureRevision_;
+}
+
+// Types are told apart by their type_info: one type seen through two of them only costs a
+// second entry.
+World::Found& World::FoundFor(const std::type_info& type) const {
+    for (Found& f : found_)
+        if (f.type == &type) return f;
+    return found_.emplace_back(Found{&type, 0, nullptr});
 }
 
 void World::List(Component& component) {

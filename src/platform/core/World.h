@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -37,12 +38,23 @@ public:
 
     std::vector<GameObject*> Roots() const;
     GameObject* Find(std::string_view name) const;  // an active object by name
+    // The first active object's component of that type. The answer is kept until an object,
+    // a component, a parent or an object's activity changes: code that asks every frame (an open
+    // ad, a dialog) then costs nothing while the world holds still.
     template <class T>
     T* FindObjectOfType() const {
-        for (const auto& o : objects_)
-            if (o && o->activeInHierarchy())
-                if (T* t = o->GetComponent<T>()) return t;
-        return nullptr;
+        Found& found = FoundFor(typeid(T));
+        if (found.revision != structureRevision_) {
+            found.revision = structureRevision_;
+            found.object = nullptr;
+            for (const auto& o : objects_)
+                if (o && o->activeInHierarchy())
+                    if (T* t = o->GetComponent<T>()) {
+                        found.object = t;
+                        break;
+                    }
+        }
+        return static_cast<T*>(found.object);
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
@@ -79,11 +91,23 @@ public:
 
     // Called by GameObject, SceneNode and Behaviour when activity may have changed.
     void RefreshSubtree(GameObject& object);
+    // Called whenever an object's own activity changes, built or not.
+    void ActivityChanged() { ++structureRevision_; }
     void RefreshComponent(Component& component);
-    void OnReparented(GameObject& object) { RefreshSubtree(object); }
+    void OnReparented(GameObject& object) {
+        ++structureRevision_;
+        RefreshSubtree(object);
+    }
     void OnComponentAdded(Component& component);
 
 private:
+    struct Found {
+        const std::type_info* type;
+        uint64_t revision;
+        void* object;
+    };
+    Found& FoundFor(const std::type_info& type) const;
+
     struct DelayedDestroy {
         Object* target;
         std::shared_ptr<bool> alive;
@@ -115,6 +139,10 @@ private:
     std::vector<DelayedDestroy> delayedDestroy_;
     int constructionDepth_ = 0;
     size_t goneObjects_ = 0;  // null slots of objects_, destroyed this frame
+    // Grows with every object, component, parent or activity change: what FindObjectOfType
+    // found holds while it stands still.
+    uint64_t structureRevision_ = 1;
+    mutable std::vector<Found> found_;
 };
 
 // Shorthands that act on the world of the running engine.

@@ -72,6 +72,10 @@ public:
     bool changed = false;  // queued in the world's list of objects to push
     PhysicsWorldImpl* watchedBy = nullptr;
     bool writeNode = false;  // a kinematic body moved by MovePosition/MoveRotation this step
+    // Kinematic bodies: moved since the last step began; and, when it did not move, put to rest
+    // (asleep in Bullet) until it moves again.
+    bool movedSinceStep = false;
+    bool kinematicRest = false;
     btVector3 velocityBeforeStep{0, 0, 0};
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -65,6 +66,7 @@ void PhysicsWorldImpl::Step(float dt) {
     }
     SyncStructure();
     PushPoses();
+    RestStillKinematics();
     scene_.world().stepSimulation(dt, 0, dt);
     PullPoses();
     tracker_.Update(scene_.dispatcher(), fresh_);
@@ -153,8 +155,13 @@ void PhysicsWorldImpl::PushBody(PhysicsObject& o) {
             // A teleport, not a sweep: the body keeps its velocity from where it lands.
             b.setInterpolationWorldTransform(t);
             b.activate(true);
+            b.updateInertiaTensor();
+        } else {
+            // Swept from where the last step left it: Bullet takes the velocity from the move.
+            o.movedSinceStep = true;
+            o.kinematicRest = false;
+            if (b.getActivationState() != DISABLE_DEACTIVATION) b.forceActivationState(DISABLE_DEACTIVATION);
         }
-        b.updateInertiaTensor();
         if (o.inWorld) scene_.world().updateSingleAabb(&b);
         if (o.writeNode && !o.dynamic) pulled_.push_back(&o);
     }
@@ -173,6 +180,25 @@ bool PhysicsWorldImpl::PushAlone(PhysicsObject& o) {
         if (o.inWorld) scene_.world().updateSingleAabb(o.body.get());
     }
     return true;
+}
+
+// Bullet works out every awake kinematic body's velocity and box at each step, though one whose
+// node held still since the last step has none to work out (its velocity comes out nil, but for
+// rounding). Such a body rests, asleep in Bullet with no velocity, until its node moves;
+// meanwhile it wakes nothing it touches, as a resting body would not.
+void PhysicsWorldImpl::RestStillKinematics() {
+    for (PhysicsObject* o : bodies_) {
+        if (o->dynamic || !o->inWorld || std::exchange(o->movedSinceStep, false)) continue;
+        btRigidBody& b = *o->body;
+        if (o->kinematicRest && b.getActivationState() == ISLAND_SLEEPING) continue;
+        b.setInterpolationWorldTransform(b.getWorldTransform());
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        b.forceActivationState(ISLAND_SLEEPING);
+        o->kinematicRest = true;
+    }
 }
 
 void PhysicsWorldImpl::PullPoses() {

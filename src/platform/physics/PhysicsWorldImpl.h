@@ -80,6 +80,7 @@ private:
     void PushBody(PhysicsObject& object);
     bool PushAlone(PhysicsObject& object);  // false: rescaled or reparented, to be placed again
     void PullPoses();
+    void RestStillKinematics();
     void RefreshLayer(PhysicsObject& object, int rawLayer);
     int CheckedLayer(int rawLayer, const GameObject& owner) const;
     void SortBodies();

@@ -292,7 +292,10 @@ void Rigidbody::Sleep() {
     b.setActivationState(ISLAND_SLEEPING);
 }
 
-bool Rigidbody::IsSleeping() const { return object_ && object_->body->getActivationState() == ISLAND_SLEEPING; }
+// A kinematic body at rest is asleep in Bullet only to spare it the work; it follows its node.
+bool Rigidbody::IsSleeping() const {
+    return object_ && !object_->kinematicRest && object_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 btRigidBody* Rigidbody::bulletBody() {
     SyncIfNeeded();
@@ -310,8 +313,11 @@ void Rigidbody::ApplyMassAndFlags() {
     } else {
         b.setCollisionFlags(others);
         b.setMassProps(mass_, object_->unitInertia * mass_);
-        if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+        // A kinematic body's rest is not a dynamic body's sleep: made dynamic, it moves at once.
+        if (b.getActivationState() == DISABLE_DEACTIVATION || object_->kinematicRest)
+            b.forceActivationState(ACTIVE_TAG);
     }
+    object_->kinematicRest = false;
     b.updateInertiaTensor();
     object_->dynamic = !isKinematic_;
     object_->detect = detectCollisions_;

@@ -1,5 +1,8 @@
 #include "platform/ragdoll/RagdollPose.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/core/SceneNode.h"
 
 namespace engine {
@@ -10,11 +13,20 @@ BonePose LiveWorld(const SceneNode* node) {
     return {node->position(), node->rotation()};
 }
 
+// Bit for bit, so that a kept result is the one composing again would give (a -0 is not a 0 here).
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(const BonePose& a, const BonePose& b) {
+    return Same(a.position.x, b.position.x) && Same(a.position.y, b.position.y) && Same(a.position.z, b.position.z) &&
+           Same(a.rotation.x, b.rotation.x) && Same(a.rotation.y, b.rotation.y) && Same(a.rotation.z, b.rotation.z) &&
+           Same(a.rotation.w, b.rotation.w);
+}
+
 }  // namespace
 
 void RagdollPose::Bind(std::vector<Bone> bones) {
     bones_ = std::move(bones);
     locals_.assign(bones_.size(), {Vec3::zero(), Quat::Identity()});
+    placed_.assign(bones_.size(), {});
     version_ = 0;
 }
 
@@ -26,6 +38,7 @@ void RagdollPose::Capture() {
         BonePose& local = locals_[i];
         if (n->localPosition() == local.position && n->localRotation() == local.rotation) continue;
         local = {n->localPosition(), n->localRotation()};
+        placed_[i].valid = false;
         changed = true;
     }
     if (changed) ++version_;
@@ -69,11 +82,16 @@ BonePose RagdollPose::ParentFrame(int i, const BonePose& parentShown, float scal
 
 void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
     out.resize(bones_.size());
+    const bool sameScale = Same(scale, placedScale_);
+    placedScale_ = scale;
     for (size_t i = 0; i < bones_.size(); ++i) {
         const int p = bones_[i].parent;
         const BonePose frame =
             ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale);
-        out[i] = Compose(frame, locals_[i], scale);
+        Placed& placed = placed_[i];
+        if (!placed.valid || !sameScale || !Same(frame, placed.frame))
+            placed = {frame, Compose(frame, locals_[i], scale), true};
+        out[i] = placed.world;
     }
 }
 

@@ -39,7 +39,9 @@ public:
 
     // Bone i against its rig parent's node (a top bone against its node's parent).
     BonePose Relative(int i) const;
-    // The whole pose in the world; top bones hang from their parents as those stand now.
+    // The whole pose in the world; top bones hang from their parents as those stand now. A bone
+    // whose captured turn and whose frame (its parent's world pose, read exactly) are what they
+    // were last time keeps the world pose worked out then.
     void World(float scale, std::vector<BonePose>& out) const;
     // Poses bone i's node so it stands at `world`, its rig parent showing `parentShown` (ignored
     // for a top bone). Without `withPosition` only the turn is written.
@@ -51,8 +53,16 @@ private:
     BonePose ParentFrame(int i, const BonePose& parentShown, float scale) const;
     BonePose Between(int i) const;
 
+    struct Placed {
+        BonePose frame;  // what the world pose below was composed on
+        BonePose world;
+        bool valid = false;  // false until worked out, and again when the captured local changes
+    };
+
     std::vector<Bone> bones_;
     std::vector<BonePose> locals_;
+    mutable std::vector<Placed> placed_;
+    mutable float placedScale_ = 0;
     uint64_t version_ = 0;
 };
 

@@ -126,6 +126,27 @@ TEST_F(AnimatorFixture, AnimatorsShareResolvedMotionsOfTheSamePairOnly) {
     EXPECT_NEAR(ArmPitch(other.arm->transform()), 45, 0.1);
 }
 
+// A held pose is not applied again while the bones keep what it left them; a pose that changes
+// after holding, or a bone another hand turned or moved meanwhile, is posed again.
+TEST_F(AnimatorFixture, AHeldPoseChangingOrABoneMovedByOthersIsPosedAgain) {
+    animator->Play("Forward");
+    h.Step(5);
+    ASSERT_NEAR(ArmPitch(arm->transform()), 90, 0.1);
+    animator->Play("Sit");
+    h.Step();
+    EXPECT_NEAR(ArmPitch(arm->transform()), 30, 0.1) << "a new pose after one held";
+    EXPECT_TRUE(Vec3::ApproxEqual(hips->transform().localPosition(), {0, 0.5f, 0}));
+    arm->transform().SetLocalRotation(Quat::Euler(0, 0, 70));
+    hips->transform().SetLocalPosition({0, 2, 0});
+    h.Step();
+    EXPECT_NEAR(ArmPitch(arm->transform()), 30, 0.1) << "turned by other code while the pose held";
+    EXPECT_TRUE(Quat::ApproxEqual(arm->transform().localRotation(), Quat::Euler(30, 0, 0)));
+    EXPECT_TRUE(Vec3::ApproxEqual(hips->transform().localPosition(), {0, 0.5f, 0})) << "moved by other code";
+    animator->Play("Forward");
+    h.Step();
+    EXPECT_NEAR(ArmPitch(arm->transform()), 90, 0.1) << "back to a pose given before";
+}
+
 TEST_F(AnimatorFixture, CrossFadeIsHalfWayAtHalfItsTime) {
     h.Step();
     animator->CrossFadeInFixedTime("Forward", 0.5f);

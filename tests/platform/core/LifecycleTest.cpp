@@ -347,4 +347,42 @@ TEST_F(LifecycleTest, DestroyingTheEngineRunsTeardownHooks) {
     EXPECT_EQ(journal, (std::vector<std::string>{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnDestroy"}));
 }
 
+// FindObjectOfType keeps its answer while the world stands still; each change below comes right
+// after an answer was given, so an answer kept past a change would show.
+TEST_F(LifecycleTest, FindObjectOfTypeSeesEveryChangeRightAfterAnAnswer) {
+    World& world = h.world();
+    GameObject* a = h.Create("A");
+    GameObject* b = h.Create("B");
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+    Recorder* onB = b->AddComponent<Recorder>("b");
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), onB) << "a component added";
+    EXPECT_EQ(world.FindObjectOfType<Spawner>(), nullptr) << "each type has its own answer";
+    Recorder* onA = a->AddComponent<Recorder>("a");
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), onA) << "the first object in creation order wins";
+    a->SetActive(false);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), onB) << "its object switched off";
+    b->transform().SetParent(&a->transform());
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr) << "moved under an inactive parent";
+    b->transform().SetParent(nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), onB) << "moved out again";
+    world.BeginConstruction();
+    b->SetActive(false);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr) << "switched off inside a construction batch";
+    world.EndConstruction();
+    b->SetActive(true);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), onB);
+    Destroy(onB);
+    h.Step();
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr) << "its component destroyed";
+    a->SetActive(true);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), onA);
+    Destroy(a);
+    h.Step();
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr) << "its object destroyed";
+    GameObject* c = h.Create("C");
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+    Recorder* onC = c->AddComponent<Recorder>("c");
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), onC) << "a new object's component";
+}
+
 }  // namespace

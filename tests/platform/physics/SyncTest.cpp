@@ -34,6 +34,29 @@ TEST(SyncTest, KinematicBodyFollowsItsNodeAndPushesDynamicOnes) {
     EXPECT_GT(BodyOf(pusher).velocity().x, 1.9f);     // the kinematic body moves at 2 m/s
 }
 
+// A kinematic body whose node holds still rests: no velocity, and what leans on it may sleep.
+// Moved again, it sweeps with the velocity of the move and pushes what is in the way.
+TEST(SyncTest, AKinematicBodyThatHeldStillPushesAgainOnceItMoves) {
+    PhysicsScene s;
+    s.Ground();
+    GameObject* pusher = s.Box("Pusher", {-1, 0.5f, 0});
+    BodyOf(pusher).SetIsKinematic(true);
+    GameObject* ball = s.Ball("Ball", {0, 0.5f, 0});
+    s.Seconds(3);
+    EXPECT_TRUE(BodyOf(ball).IsSleeping()) << "a still kinematic body keeps nothing awake";
+    EXPECT_FALSE(BodyOf(pusher).IsSleeping());
+    EXPECT_EQ(BodyOf(pusher).velocity(), Vec3::zero());
+    for (int i = 1; i <= 40; ++i) {
+        pusher->transform().SetPosition({-1 + 0.04f * static_cast<float>(i), 0.5f, 0});
+        s.Steps(1);
+        EXPECT_NEAR(BodyOf(pusher).velocity().x, 2.0f, 0.01f) << "step " << i;
+    }
+    EXPECT_GT(ball->transform().position().x, 1.0f);
+    s.Steps(1);
+    EXPECT_EQ(BodyOf(pusher).velocity(), Vec3::zero()) << "still again";
+    EXPECT_TRUE(Near(BodyOf(pusher).position(), {0.6f, 0.5f, 0}, 1e-5f));
+}
+
 TEST(SyncTest, MovePositionCarriesTheNodeAlong) {
     PhysicsScene s;
     GameObject* platform = s.Box("Platform", {0, 0, 0});

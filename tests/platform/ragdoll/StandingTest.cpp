@@ -53,6 +53,29 @@ TEST(Standing, BonesFollowACrossFadeOnceItEnds) {
     ExpectBonesOnPose(*c.ragdoll, 0.01f, 1.0f);
 }
 
+// Bones whose pose held still keep where they were put: a pose that then changes, or a source
+// bone turned by other code, still moves them and their bodies.
+TEST(Standing, BonesFollowAPoseThatChangesAfterHoldingStill) {
+    RagdollScene s;
+    RagdollCharacter c = s.Character();
+    s.Steps(10);
+    c.animator->speed = 0;
+    s.Steps(10);
+    const Quat before = c.ragdoll->GetBone(BoneId::LeftUpperArm)->rotation();
+    c.animator->Play("Victory", 0, 0);
+    s.Steps(2);
+    EXPECT_GT(Quat::Angle(c.ragdoll->GetBone(BoneId::LeftUpperArm)->rotation(), before), 10.0f);
+    ExpectBonesOnPose(*c.ragdoll, 0.01f, 1.0f, true);
+    c.animator->SetEnabled(false);  // the pose now changes only by other hands
+    s.Steps(10);
+    const Quat head = c.ragdoll->GetBone(BoneId::Head)->rotation();
+    SceneNode* chest = c.ragdoll->GetSourceBone(BoneId::Chest);
+    chest->SetLocalRotation(chest->localRotation() * Quat::Euler(25, 0, 0));
+    s.Steps(2);
+    EXPECT_GT(Quat::Angle(c.ragdoll->GetBone(BoneId::Head)->rotation(), head), 20.0f) << "what hangs on it too";
+    ExpectBonesOnPose(*c.ragdoll, 0.01f, 1.0f, true);
+}
+
 TEST(Standing, BonesFollowTheCharacterWhenItIsMovedTurnedAndScaled) {
     RagdollScene s;
     RagdollCharacter c = s.Character();
