@@ -223,6 +223,14 @@ void RagdollHandle::MakeJoints() {
     appliedPower_ = -1;
 }
 
+// The child's node, whose pose the body takes at the next step, turned off its joint's turning point.
+void RagdollHandle::MoveOffTurningPoint(const RagdollJoint& joint, const Rigidbody& parent, Rigidbody& child) {
+    SceneNode& node = child.transform();
+    const Quat parentRotation = parent.transform().rotation();
+    const Quat turn = parentRotation.Inverse() * node.rotation();
+    if (const Quat off = joint.OffTurningPoint(turn); off != turn) node.SetRotation(parentRotation * off);
+}
+
 // Joints live in the world while one of their bodies is free; standing bodies follow the pose
 // without them.
 void RagdollHandle::RefreshJoints() {
@@ -237,6 +245,7 @@ void RagdollHandle::RefreshJoints() {
         Rigidbody* parent = BodyAt(p.parent);
         const bool live = physics && child && parent && child->isActiveAndEnabled() && parent->isActiveAndEnabled() &&
                           (!child->isKinematic() || !parent->isKinematic());
+        if (live && !p.joint->attached()) MoveOffTurningPoint(*p.joint, *parent, *child);
         if (live) p.joint->Attach(physics->bulletWorld());
         else p.joint->Detach();
     }

@@ -156,6 +156,7 @@ private:
     float LoadOf(int part) const;
     void PairIgnores(bool ignore);
     void RefreshJoints();
+    static void MoveOffTurningPoint(const RagdollJoint& joint, const Rigidbody& parent, Rigidbody& child);
     void TightenJoints(float dt);
     void WatchLimits(float dt);
     void FollowPose();

@@ -21,6 +21,10 @@ constexpr float kMiddleLimit = 85.0f;
 constexpr float kLimitMargin = 0.1f;  // rad
 constexpr float kLookAheadSteps = 2.0f;
 constexpr float kLeastMiddleCos = 0.1f;
+// Below this cosine of the middle angle the constraint's axes are lost in rounding; a turn of
+// one degree moves a pose well clear of that and is not seen.
+constexpr float kLeastAttachCos = 1e-3f;
+constexpr float kTurningPointNudge = 1.0f;  // degrees
 
 // Columns: twist axis, swing1 axis, and the swing2 axis across both.
 btMatrix3x3 LimitBasis(const RigJointLimits& limits) {
@@ -105,6 +109,25 @@ void RagdollJoint::Attach(btDiscreteDynamicsWorld& world) {
     ApplyLimits();
     world.addConstraint(joint_.get(), true);
     world_ = &world;
+}
+
+Quat RagdollJoint::OffTurningPoint(Quat turn) const {
+    float angles[3];
+    Measure(turn, angles);
+    float best = std::cos(angles[middle_]);
+    if (best >= kLeastAttachCos) return turn;
+    Quat off = turn;
+    for (Vec3 axis : {Vec3::right(), Vec3::up(), Vec3::forward()}) {
+        for (float sign : {1.0f, -1.0f}) {
+            const Quat candidate = turn * Quat::AngleAxis(sign * kTurningPointNudge, axis);
+            Measure(candidate, angles);
+            if (const float c = std::cos(angles[middle_]); c > best) {
+                best = c;
+                off = candidate;
+            }
+        }
+    }
+    return off;
 }
 
 void RagdollJoint::Tighten(float dt, float rate) {

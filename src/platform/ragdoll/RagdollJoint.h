@@ -33,6 +33,10 @@ public:
     // bone is when the joint is attached, then closes back at `rate` (rad/s) with Tighten, so
     // the bone is eased back in range instead of snapping within one step.
     void Attach(btDiscreteDynamicsWorld& world);
+    // `turn` (the child's against the parent's, as SetTarget takes it) moved a hair off the middle
+    // angle's extreme, where two of the constraint's axes line up and leave it none to solve
+    // along (the step would come out NaN); any other turn as it is. For a pose before Attach.
+    Quat OffTurningPoint(Quat turn) const;
     void Detach();
     bool attached() const { return world_ != nullptr; }
     void Tighten(float dt, float rate);

@@ -53,6 +53,30 @@ INSTANTIATE_TEST_SUITE_P(PosesAndMuscles, Fall,
                                     (info.param.push > 0 ? "Pushed" : "");
                          });
 
+// These states hold an upper arm straight out in front, a quarter turn from its rest: exactly
+// where the shoulder joint's middle angle meets its extreme, where the constraint has no axes to
+// solve along. Released there, the body once came out of the next step as NaN.
+class FallFromTheJointsTurningPoint : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FallFromTheJointsTurningPoint, TheBodyFallsWithEveryBoneFinite) {
+    RagdollScene s;
+    RagdollCharacter c = s.Character("Character", Vec3::zero(), GetParam());
+    s.Steps(10);
+    LogCapture capture;
+    c.ragdoll->SetFalling();
+    c.ragdoll->SetMusclePower(0.4f);
+    s.Seconds(1);
+    for (BoneHandle* bone : c.ragdoll->bones()) {
+        const Vec3 p = bone->rigidbody()->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << EnumName(bone->boneId());
+        EXPECT_GT(p.y, -0.02f) << EnumName(bone->boneId());
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ArmsOut, FallFromTheJointsTurningPoint,
+                         ::testing::Values("Insult", "Squat1", "Driving", "Leashed1"));
+
 TEST(Falling, BonesFallWithTheVelocityTheAnimationGaveThem) {
     RagdollScene s;
     Physics::SetGravity(Vec3::zero());
