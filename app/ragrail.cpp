@@ -31,21 +31,26 @@ int BadOptions(const std::string& error) {
     return 2;
 }
 
+// What both games hand their GameSession.
+void CopySessionOptions(const CommandLine& options, GameSession::Options& session) {
+    session.seed = options.seed;
+    session.weapon = options.weapon;
+    session.ads = options.ads;
+    session.region = options.region;
+    session.consent = options.consent;
+    session.skipSplash = options.skipSplash;
+    session.dataDir = options.dataDir;
+    session.contentDir = options.contentDir;
+    session.level = options.level;
+}
+
 HeadlessGame::Options HeadlessOptions(const CommandLine& options) {
     HeadlessGame::Options game;
+    CopySessionOptions(options, game);
     game.autoplay = options.autoplay;
     game.levels = options.levels;
     game.checkFraming = options.checkFraming;
     game.seconds = options.seconds;
-    game.seed = options.seed;
-    game.weapon = options.weapon;
-    game.ads = options.ads;
-    game.region = options.region;
-    game.consent = options.consent;
-    game.skipSplash = options.skipSplash;
-    game.dataDir = options.dataDir;
-    game.contentDir = options.contentDir;
-    game.level = options.level;
     return game;
 }
 
@@ -72,17 +77,9 @@ int RunFallback(const CommandLine& options, bool windowOnly, const char* why) {
 #ifdef RAGRAIL_WINDOW_GAME
 int RunWindow(const CommandLine& options, const engine::DesktopOptions& desktop) {
     DesktopGame::Options game;
+    CopySessionOptions(options, game);
     game.autoplay = options.autoplay;
     game.heldDrag = options.heldDrag;
-    game.seed = options.seed;
-    game.weapon = options.weapon;
-    game.ads = options.ads;
-    game.region = options.region;
-    game.consent = options.consent;
-    game.skipSplash = options.skipSplash;
-    game.dataDir = options.dataDir;
-    game.contentDir = options.contentDir;
-    game.level = options.level;
     game.watch = options.watch;
     game.desktop = desktop;
     const int code = DesktopGame::Run(game);

@@ -15,11 +15,6 @@
 
 namespace {
 
-GameSession::Options SessionOptions(const DesktopGame::Options& options) {
-    return {options.seed, options.weapon, options.dataDir, options.contentDir, options.level,
-            options.ads,  options.region, options.consent, options.skipSplash};
-}
-
 // What runs around the engine's frames: the scripted finger, if any, and the level lines.
 class WindowPlay {
 public:
@@ -64,7 +59,7 @@ private:
 }  // namespace
 
 int DesktopGame::Run(const Options& options, const Say& say) {
-    GameSession session(SessionOptions(options));
+    GameSession session(options);
     if (!session.ok()) {
         say("ragrail: " + session.error());
         return 2;

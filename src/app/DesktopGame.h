@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/WeaponType.h"
-#include "game/LevelName.h"
+#include "app/GameSession.h"
 #include "platform/desktop/DesktopOptions.h"
 
 namespace engine {
@@ -21,18 +20,10 @@ class DesktopGame {
 public:
     using Say = std::function<void(const std::string&)>;
 
-    struct Options {
-        bool autoplay = false;  // the headless game's autoplay drives the finger
-        bool heldDrag = false;  // a finger grabs a character and keeps the stick out (HeldDrag)
-        uint32_t seed = 1;
-        std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
-        std::string ads = "fill";          // the ad simulators' fault profile
-        std::string region;                // the consent flow's region ("" = settings file)
-        std::string consent;               // the consent dialog's answer beforehand ("" = asked)
-        bool skipSplash = false;           // the gameplay scene at once
-        std::optional<std::filesystem::path> dataDir;
-        std::optional<std::filesystem::path> contentDir;
-        std::optional<LevelName> level;  // start at this level of the list
+    // The session's (seed, weapon, folders, level, ads, consent, splash) and the window's own.
+    struct Options : GameSession::Options {
+        bool autoplay = false;           // the headless game's autoplay drives the finger
+        bool heldDrag = false;           // a finger grabs a character and keeps the stick out (HeldDrag)
         bool watch = false;              // reload the level in play when its template file changes
         engine::DesktopOptions desktop;  // window, screenshot, frames, report, vsync
 

@@ -216,8 +216,7 @@ std::string Summary(const HeadlessGame::Result& r) {
 HeadlessGame::Result HeadlessGame::Play(const Options& options, const Say& say) {
     Result result;
     {
-        GameSession session({options.seed, options.weapon, options.dataDir, options.contentDir, options.level,
-                             options.ads, options.region, options.consent, options.skipSplash});
+        GameSession session(options);
         if (!session.ok()) {
             say("ragrail: " + session.error());
             result.exitCode = 2;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AdsLedger.h"
+#include "app/GameSession.h"
 #include "app/LevelReport.h"
 #include "app/MenuPlay.h"
 #include "common/WeaponType.h"
@@ -30,19 +31,11 @@ public:
     static constexpr float kLeaveAfterSeconds = 3;
     static constexpr int kAwayFrames = 30;
 
-    struct Options {
+    // The session's (seed, weapon, folders, level, ads, consent, splash) and the run's own.
+    struct Options : GameSession::Options {
         bool autoplay = false;
         int levels = 3;     // levels to complete (autoplay)
         float seconds = 4;  // game seconds to run (without autoplay)
-        uint32_t seed = 1;
-        std::optional<WeaponType> weapon;  // stored as equipped before the scene starts
-        std::string ads = "fill";          // the ad simulators' fault profile
-        std::string region;                // the consent flow's region ("" = settings file)
-        std::string consent;               // the consent dialog's answer beforehand ("" = asked)
-        bool skipSplash = false;           // the gameplay scene at once
-        std::optional<std::filesystem::path> dataDir;
-        std::optional<std::filesystem::path> contentDir;
-        std::optional<LevelName> level;  // start at this level of the list
         float levelTimeout = kLevelTimeoutSeconds;
         bool checkFraming = false;  // judge every stop's view of its stage (StageFraming)
         // Called after every frame: a watcher that reads the game (a test's journal), never changes it.
