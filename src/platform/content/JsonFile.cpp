@@ -1,10 +1,9 @@
 #include "platform/content/JsonFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/content/ReadContext.h"
+#include "platform/core/FileBytes.h"
 
 namespace engine {
 
@@ -95,12 +94,11 @@ bool JsonFile::Parse(std::string_view text, std::string_view file, nlohmann::jso
 }
 
 bool JsonFile::Read(const std::filesystem::path& path, std::string_view file, nlohmann::json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!FileBytes::Read(path, text)) {
         error = ReadContext::Format(file, "", "the file cannot be read");
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return Parse(text, file, out, error);
 }
 
