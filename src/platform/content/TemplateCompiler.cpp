@@ -108,7 +108,7 @@ bool TemplateCompiler::ReadInstance(const json& j, const std::string& pointer, i
     index = offset;
     if (parent >= 0) data_->nodes[static_cast<size_t>(parent)].children.push_back(index);
     for (const auto& [key, asset] : source->assets) data_->assets[key] = asset;
-    data_->sources.insert(data_->sources.end(), source->sources.begin(), source->sources.end());
+    FileStamp::Append(data_->sources, source->sources);
     if (auto it = j.find("overrides"); it != j.end())
         return ReadOverrides(*it, Join(pointer, "overrides"), index, parent < 0 ? index : scope);
     return true;
