@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/content/JsonParser.h"
 #include "platform/content/ReadContext.h"
 #include "platform/core/FileBytes.h"
 
@@ -82,6 +83,8 @@ private:
 }  // namespace
 
 bool JsonFile::Parse(std::string_view text, std::string_view file, nlohmann::json& out, std::string& error) {
+    if (JsonParser::Parse(text, out)) return true;
+    // The quick parser gives up on any fault without saying where: nlohmann's says.
     out =
         nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (!out.is_discarded()) return true;
