@@ -15,10 +15,17 @@ namespace {
 
 using json = nlohmann::json;
 
+// Built in one string: every key of a template gets its pointer, kept for the builder's messages.
 std::string Join(const std::string& pointer, std::string_view key) {
-    return pointer + "/" + ReadContext::EscapeToken(key);
+    std::string joined;
+    joined.reserve(pointer.size() + 1 + key.size());
+    joined += pointer;
+    joined += '/';
+    if (key.find_first_of("~/") == std::string_view::npos) joined += key;
+    else joined += ReadContext::EscapeToken(key);
+    return joined;
 }
-std::string Join(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+std::string Join(const std::string& pointer, size_t index) { return Join(pointer, std::to_string(index)); }
 
 bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
