@@ -325,11 +325,13 @@ void BM_AutoplaySpeed(benchmark::State& state) {
     state.counters["same_seed_same_levels"] = same ? 1 : 0;
 }
 
-// A whole headless process, from exec to its first level loaded (one frame: the level loads in the first), as
-// `ragrail --headless` starts; RAGRAIL_BENCH_BASELINE may name another build of it to time beside.
-double TimeProcess(const std::string& binary, std::string& error) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "ragrail-bench-start";
-    std::vector<std::string> args{binary, "--headless", "--seconds", "0.01", "--data-dir", data.string()};
+// A whole headless process, from exec to its first level built: past the splash, the first
+// level of the list asked for by name (so its chapter panel closes in the first frame and the
+// level is made in it), one frame; RAGRAIL_BENCH_BASELINE may name another build of it to time
+// beside. Each run starts from the data folder an earlier run left: progress and outbox there.
+double TimeProcess(const std::string& binary, const std::filesystem::path& data, std::string& error) {
+    std::vector<std::string> args{binary,      "--headless", "--skip-splash", "--level",    "Level1",
+                                  "--seconds", "0.01",       "--data-dir",    data.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -354,9 +356,15 @@ void BM_HeadlessStart(benchmark::State& state) {
         state.SkipWithError("RAGRAIL_BENCH_BASELINE names no binary");
         return;
     }
+    // A fresh folder and one untimed first launch, which creates the files: the outbox of a
+    // folder kept from earlier calls would grow by every run's events and slow the next.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "ragrail-bench-start";
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    std::string error;
+    TimeProcess(binary, data, error);
     for (auto _ : state) {
-        std::string error;
-        state.SetIterationTime(TimeProcess(binary, error));
+        if (error.empty()) state.SetIterationTime(TimeProcess(binary, data, error));
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;

@@ -3,10 +3,9 @@
 #include <cassert>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/WavFile.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -37,12 +36,11 @@ int64_t AudioClip::frameCount() const {
 float AudioClip::length() const { return static_cast<float>(static_cast<double>(frameCount()) / sampleRate_); }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!FileBytes::Read(path, bytes)) {
         Log::Error("audio: " + path.string() + ": cannot read: " + std::strerror(errno) + "; the clip is not loaded");
         return nullptr;
     }
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     WavFile::Result result = WavFile::Parse(bytes, path.stem().string());
     if (!result.clip) Log::Error("audio: " + path.string() + ": " + result.error + "; the clip is not loaded");
     return result.clip;

@@ -1,7 +1,5 @@
 #include "platform/bindings/AudioContent.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "platform/bindings/BoundAssets.h"
 #include "platform/bindings/FieldChecks.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -30,9 +29,9 @@ std::shared_ptr<const AudioClip> LoadClip(const AssetSource& source, std::string
     if (!source.file)
         return Silence(source.name, "missing asset: no sound named \"" + std::string(source.name) +
                                         "\" (a .wav file under the content folder)");
-    std::ifstream in(*source.file, std::ios::binary);
-    if (!in.is_open()) return Silence(source.file->stem().string(), source.label + ": cannot be opened");
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    if (!FileBytes::Read(*source.file, bytes))
+        return Silence(source.file->stem().string(), source.label + ": cannot be opened");
     WavFile::Result result = WavFile::Parse(bytes, source.file->stem().string());
     if (!result.clip) return Silence(source.file->stem().string(), source.label + ": " + result.error);
     return result.clip;

@@ -11,14 +11,21 @@ void ContentIndex::Scan(const std::filesystem::path& root) {
     std::error_code ec;
     auto it = std::filesystem::recursive_directory_iterator(
         root, std::filesystem::directory_options::skip_permission_denied, ec);
+    const std::string& prefix = root.native();
     for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec) || !it->path().has_extension()) continue;
-        NameTable& names = byExtension_[it->path().extension().string()];
-        std::filesystem::path relative = it->path().lexically_relative(root);
-        relative.replace_extension();
-        const std::string name = relative.generic_string();
-        names.byPath[name] = it->path();
-        names.byStem[relative.filename().string()].push_back(name);
+        const std::filesystem::path& file = it->path();
+        if (!it->is_regular_file(ec) || !file.has_extension()) continue;
+        const std::string extension = file.extension().string();
+        // The iterator spells every file as the root's own text followed by the rest, so the rest
+        // is the relative path: cut, not worked out component by component.
+        std::string name = file.native().starts_with(prefix) ? file.native().substr(prefix.size())
+                                                             : file.lexically_relative(root).generic_string();
+        name.erase(0, std::min(name.size(), name.find_first_not_of('/')));
+        if (name.size() <= extension.size()) continue;
+        name.resize(name.size() - extension.size());
+        NameTable& names = byExtension_[extension];
+        names.byPath[name] = file;
+        names.byStem[file.stem().string()].push_back(name);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "platform/content/JsonFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/content/JsonParser.h"
 #include "platform/content/ReadContext.h"
+#include "platform/core/FileBytes.h"
 
 namespace engine {
 
@@ -83,6 +83,8 @@ private:
 }  // namespace
 
 bool JsonFile::Parse(std::string_view text, std::string_view file, nlohmann::json& out, std::string& error) {
+    if (JsonParser::Parse(text, out)) return true;
+    // The quick parser gives up on any fault without saying where: nlohmann's says.
     out =
         nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (!out.is_discarded()) return true;
@@ -95,12 +97,11 @@ bool JsonFile::Parse(std::string_view text, std::string_view file, nlohmann::jso
 }
 
 bool JsonFile::Read(const std::filesystem::path& path, std::string_view file, nlohmann::json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!FileBytes::Read(path, text)) {
         error = ReadContext::Format(file, "", "the file cannot be read");
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return Parse(text, file, out, error);
 }
 

@@ -14,19 +14,19 @@ const TypeInfo* ReadContext::FindType(std::type_index type) const { return regis
 
 bool ReadContext::Push(std::string_view key) {
     if (tokens_.size() >= kMaxDepth) return Fail("nested too deeply");
-    tokens_.push_back(EscapeToken(key));
+    tokens_.push_back({key, 0, false});
     return true;
 }
 
 bool ReadContext::Push(size_t index) {
     if (tokens_.size() >= kMaxDepth) return Fail("nested too deeply");
-    tokens_.push_back(std::to_string(index));
+    tokens_.push_back({{}, index, true});
     return true;
 }
 
 std::string ReadContext::Pointer() const {
     std::string pointer = base_;
-    for (const auto& t : tokens_) pointer += "/" + t;
+    for (const Token& t : tokens_) pointer += "/" + (t.isIndex ? std::to_string(t.index) : EscapeToken(t.key));
     return pointer;
 }
 
@@ -36,6 +36,7 @@ bool ReadContext::Fail(std::string_view what) {
 }
 
 std::string ReadContext::EscapeToken(std::string_view token) {
+    if (token.find_first_of("~/") == std::string_view::npos) return std::string(token);
     std::string out;
     for (char c : token) {
         if (c == '~') out += "~0";

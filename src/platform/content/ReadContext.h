@@ -29,6 +29,8 @@ public:
     bool checkOnly = false;
 
     // Location tracking. Push fails (and returns false) past a nesting depth no designer writes.
+    // A key is kept as a view, escaped only when a pointer is asked for: it must outlive its
+    // step, as the keys of the JSON being read do.
     bool Push(std::string_view key);
     bool Push(size_t index);
     void Pop() { tokens_.pop_back(); }
@@ -57,7 +59,12 @@ private:
     FieldResolver& resolver_;
     std::string file_;
     std::string base_;
-    std::vector<std::string> tokens_;
+    struct Token {
+        std::string_view key;
+        size_t index = 0;
+        bool isIndex = false;
+    };
+    std::vector<Token> tokens_;
     std::string error_;
 };
 

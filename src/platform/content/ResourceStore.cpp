@@ -151,7 +151,7 @@ std::shared_ptr<const void> ResourceStore::LoadAssetFor(std::type_index type, st
         return nullptr;
     }
     if (auto it = assets_.find(key); it != assets_.end() && it->second.type == type && Fresh(it->second.sources)) {
-        if (sources) sources->insert(sources->end(), it->second.sources.begin(), it->second.sources.end());
+        if (sources) FileStamp::Append(*sources, it->second.sources);
         return it->second.data;
     }
     if (InCycle(*file, name, "assets that refer to each other", failure)) return nullptr;
@@ -161,7 +161,7 @@ std::shared_ptr<const void> ResourceStore::LoadAssetFor(std::type_index type, st
     loading_.pop_back();
     if (!data) return nullptr;
     assets_[key] = {type, data, stamps};
-    if (sources) sources->insert(sources->end(), stamps.begin(), stamps.end());
+    if (sources) FileStamp::Append(*sources, stamps);
     return data;
 }
 
@@ -181,7 +181,7 @@ std::shared_ptr<const void> ResourceStore::LoadMadeAsset(const TypeInfo& info, s
         }
     }
     if (auto it = assets_.find(key); it != assets_.end() && it->second.type == info.type && Fresh(it->second.sources)) {
-        if (sources) sources->insert(sources->end(), it->second.sources.begin(), it->second.sources.end());
+        if (sources) FileStamp::Append(*sources, it->second.sources);
         return it->second.data;
     }
     std::vector<FileStamp> stamps;
@@ -194,7 +194,7 @@ std::shared_ptr<const void> ResourceStore::LoadMadeAsset(const TypeInfo& info, s
         return nullptr;
     }
     assets_[key] = {info.type, data, stamps};
-    if (sources) sources->insert(sources->end(), stamps.begin(), stamps.end());
+    if (sources) FileStamp::Append(*sources, stamps);
     return data;
 }
 

@@ -15,10 +15,17 @@ namespace {
 
 using json = nlohmann::json;
 
+// Built in one string: every key of a template gets its pointer, kept for the builder's messages.
 std::string Join(const std::string& pointer, std::string_view key) {
-    return pointer + "/" + ReadContext::EscapeToken(key);
+    std::string joined;
+    joined.reserve(pointer.size() + 1 + key.size());
+    joined += pointer;
+    joined += '/';
+    if (key.find_first_of("~/") == std::string_view::npos) joined += key;
+    else joined += ReadContext::EscapeToken(key);
+    return joined;
 }
-std::string Join(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+std::string Join(const std::string& pointer, size_t index) { return Join(pointer, std::to_string(index)); }
 
 bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -108,7 +115,7 @@ bool TemplateCompiler::ReadInstance(const json& j, const std::string& pointer, i
     index = offset;
     if (parent >= 0) data_->nodes[static_cast<size_t>(parent)].children.push_back(index);
     for (const auto& [key, asset] : source->assets) data_->assets[key] = asset;
-    data_->sources.insert(data_->sources.end(), source->sources.begin(), source->sources.end());
+    FileStamp::Append(data_->sources, source->sources);
     if (auto it = j.find("overrides"); it != j.end())
         return ReadOverrides(*it, Join(pointer, "overrides"), index, parent < 0 ? index : scope);
     return true;

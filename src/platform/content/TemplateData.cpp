@@ -1,22 +1,40 @@
 #include "platform/content/TemplateData.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 namespace engine {
 
+namespace {
+
+// Whether the file is there to look at, with its time and size into `stamp`.
+bool Look(const std::filesystem::path& path, FileStamp& stamp) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    stamp.seconds = info.st_mtim.tv_sec;
+    stamp.nanoseconds = info.st_mtim.tv_nsec;
+    stamp.size = static_cast<uintmax_t>(info.st_size);
+    return true;
+}
+
+}  // namespace
+
 FileStamp FileStamp::Of(const std::filesystem::path& path) {
-    std::error_code ec;
     FileStamp stamp;
     stamp.path = path;
-    stamp.time = std::filesystem::last_write_time(path, ec);
-    stamp.size = std::filesystem::file_size(path, ec);
+    stamp.found = Look(path, stamp);
     return stamp;
 }
 
 bool FileStamp::Unchanged() const {
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (ec) return false;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    return !ec && time == this->time && bytes == size;
+    FileStamp now;
+    return found && Look(path, now) && now.seconds == seconds && now.nanoseconds == nanoseconds && now.size == size;
+}
+
+void FileStamp::Append(std::vector<FileStamp>& into, const std::vector<FileStamp>& from) {
+    for (const FileStamp& stamp : from)
+        if (std::find(into.begin(), into.end(), stamp) == into.end()) into.push_back(stamp);
 }
 
 int TemplateData::FindNode(int scope, std::string_view path) const {

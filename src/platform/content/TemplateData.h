@@ -47,14 +47,25 @@ struct NodeDesc {
 };
 
 // A file that went into a parsed template or asset, as it was when read: the cache is fresh
-// while every one is unchanged.
+// while every one is unchanged. One stat each way, as a cached template asks for each of its
+// files on every load.
 struct FileStamp {
     std::filesystem::path path;
-    std::filesystem::file_time_type time;
+    bool found = false;   // whether the file could be looked at when stamped
+    int64_t seconds = 0;  // its last write time
+    int64_t nanoseconds = 0;
     uintmax_t size = 0;
 
     static FileStamp Of(const std::filesystem::path& path);
     bool Unchanged() const;
+    // Adds the stamps of `from` that `into` does not hold already (a template nests the same one
+    // many times, and each copy would be looked at again).
+    static void Append(std::vector<FileStamp>& into, const std::vector<FileStamp>& from);
+    // The same file (by its path as the index spells it) in the same state.
+    bool operator==(const FileStamp& other) const {
+        return size == other.size && seconds == other.seconds && nanoseconds == other.nanoseconds &&
+               found == other.found && path.native() == other.path.native();
+    }
 };
 
 // A parsed template with its nested templates flattened in. Nodes are in tree order: a parent

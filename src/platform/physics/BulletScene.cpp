@@ -3,9 +3,26 @@
 #include "platform/physics/PhysicsObject.h"
 
 namespace engine {
+namespace {
+
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, 4.4 MB that
+// are all written before the first frame. Thirty autoplayed levels of three weapons kept at most
+// about 220 manifolds and 500 broadphase pairs (each pair that meets holds one algorithm); past a
+// pool's end Bullet takes the rest from the heap by itself.
+btDefaultCollisionConstructionInfo Pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
+}  // namespace
 
 BulletScene::BulletScene()
-    : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_), filter_(rules_) {
+    : configuration_(Pools()),
+      dispatcher_(&configuration_),
+      world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+      filter_(rules_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     // Static geometry only moves when we move it, and then we refresh its box ourselves.
     world_.setForceUpdateAllAabbs(false);

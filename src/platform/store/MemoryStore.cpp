@@ -1,6 +1,7 @@
 #include "platform/store/MemoryStore.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.h"
 
@@ -37,6 +38,14 @@ void MemoryStore::SetFloat(std::string_view key, float value) {
 }
 
 void MemoryStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+
+bool MemoryStore::Holds(std::string_view key, const Value& value) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || it->second.index() != value.index()) return false;
+    if (const float* held = std::get_if<float>(&it->second))
+        return std::memcmp(held, &std::get<float>(value), sizeof(float)) == 0;
+    return it->second == value;
+}
 
 bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 

@@ -30,6 +30,8 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
+    // Whether `key` holds exactly `value`, of the same type (a float bit for bit).
+    bool Holds(std::string_view key, const Value& value) const;
     int Count() const { return static_cast<int>(values_.size()); }  // keys held, of any type
 
 private:

@@ -161,7 +161,14 @@ void SqliteStore::Commit(sqlite3_stmt* statement, const char* verb, std::optiona
     sqlite3_clear_bindings(statement);
 }
 
+// The mirror holds what the file holds as long as no write failed: a value it already has
+// is on disk, and writing it again would cost a synced transaction for nothing.
+bool SqliteStore::Holds(std::string_view key, const MemoryStore::Value& value) const {
+    return !reportedFailure_ && mirror_.Holds(key, value);
+}
+
 void SqliteStore::SetInt(std::string_view key, int32_t value) {
+    if (Holds(key, value)) return;
     sqlite3_bind_int(BeginUpsert(key, "int"), 3, value);
     Commit(upsert_, "save", key);
     mirror_.SetInt(key, value);
@@ -169,12 +176,14 @@ void SqliteStore::SetInt(std::string_view key, int32_t value) {
 
 void SqliteStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) return mirror_.SetFloat(key, value);  // the mirror refuses it with the error line
+    if (Holds(key, value)) return;
     sqlite3_bind_double(BeginUpsert(key, "float"), 3, value);
     Commit(upsert_, "save", key);
     mirror_.SetFloat(key, value);
 }
 
 void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    if (Holds(key, std::string(value))) return;
     Sql::BindText(BeginUpsert(key, "string"), 3, value);
     Commit(upsert_, "save", key);
     mirror_.SetString(key, value);

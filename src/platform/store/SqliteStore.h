@@ -12,10 +12,11 @@ struct sqlite3_stmt;
 namespace engine {
 
 // The key-value table in one SQLite file (WAL journal, synchronous=FULL). Write-through: every
-// Set/Delete is its own transaction, committed and synced before the call returns. Reads come
-// from an in-memory mirror loaded at open and kept in step by the writes, so this process must
-// be the file's only writer. The first write that fails logs one error; the mirror still takes it, so
-// the session reads what it wrote.
+// Set/Delete is its own transaction, committed and synced before the call returns (a Set of the
+// value the key already holds has nothing to write). Reads come from an in-memory mirror loaded
+// at open and kept in step by the writes, so this process must be the file's only writer. The
+// first write that fails logs one error; the mirror still takes it, so the session reads what it
+// wrote.
 class SqliteStore : public KeyValueStore {
 public:
     enum class OpenFault {
@@ -66,6 +67,7 @@ private:
     static std::string ReadRows(sqlite3* db, const std::filesystem::path& file, MemoryStore& into);
     sqlite3_stmt* BeginUpsert(std::string_view key, const char* type);
     void Commit(sqlite3_stmt* statement, const char* verb, std::optional<std::string_view> key);
+    bool Holds(std::string_view key, const MemoryStore::Value& value) const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

@@ -91,6 +91,23 @@ TEST_F(ResourcesTest, ParsedTemplatesAreReusedUntilTheirFileChanges) {
     EXPECT_EQ(store.CachedTemplateCount(), 1u);
 }
 
+// The part's file is noted once however often it is nested, and its change still tells.
+TEST_F(ResourcesTest, ATemplateNestingOnePartTwiceIsRefreshedWhenThePartChanges) {
+    content.Write("Part.json", R"({"components": [{"type": "Target", "id": 1}]})");
+    content.Write("Pair.json", R"({"children": [{"template": "Part"}, {"template": "Part"}]})");
+    Prefab first = Resources::Load("Pair");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Resources::Load("Pair").data(), first.data());
+    content.Overwrite("Part.json", R"({"components": [{"type": "Target", "id": 22}]})");
+    Prefab second = Resources::Load("Pair");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.data(), first.data());
+    GameObject* pair = Resources::Instantiate(second);
+    ASSERT_NE(pair, nullptr);
+    for (Target* target : pair->GetComponentsInChildren<Target>()) EXPECT_EQ(target->id, 22);
+    EXPECT_EQ(pair->GetComponentsInChildren<Target>().size(), 2u);
+}
+
 TEST_F(ResourcesTest, DataAssetsLoadOnceAndAreShared) {
     content.Write("data/Warm.json", R"({"type": "Palette", "title": "warm", "colors": [[1, 0, 0]]})");
     auto a = Resources::LoadAsset<contenttest::Palette>("Warm");

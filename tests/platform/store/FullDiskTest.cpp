@@ -80,6 +80,39 @@ TEST_F(FullDiskTest, AStoreThatFillsTheDiskLaterSaysSoOnceAndKeepsTheSessionsVal
     EXPECT_EQ(engine::StoreOpener::Open(dir.Path())->GetInt("levelsPlayed", 0), 3);
 }
 
+// What a key already holds is on disk: setting it again has nothing to write, so nothing fails.
+TEST_F(FullDiskTest, SettingTheValueAKeyHoldsWritesNothingSoAFullDiskCannotFailIt) {
+    TempDir dir;
+    SaveProgress(dir.Path(), 3);
+    auto store = engine::StoreOpener::Open(dir.Path());
+    engine::LogCapture capture;
+    {
+        FullDisk full;
+        store->SetInt("levelsPlayed", 3);
+        store->SetInt("cash", 30);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+        store->SetInt("cash", 31);
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+// A write that failed left the value in the session only: setting that value again, once the
+// disk has room, is written and outlasts the session.
+TEST_F(FullDiskTest, AFailedWriteIsMadeAgainWhenItsValueIsSetOnceTheDiskHasRoom) {
+    TempDir dir;
+    SaveProgress(dir.Path(), 3);
+    auto store = engine::StoreOpener::Open(dir.Path());
+    engine::LogCapture capture;
+    {
+        FullDisk full;
+        store->SetInt("levelsPlayed", 4);
+    }
+    ASSERT_EQ(capture.Count(LogLevel::Error), 1);
+    store->SetInt("levelsPlayed", 4);
+    store.reset();
+    EXPECT_EQ(engine::StoreOpener::Open(dir.Path())->GetInt("levelsPlayed", 0), 4);
+}
+
 TEST_F(FullDiskTest, AGoodOutboxIsKeptWhenTheDiskIsFullAtOpen) {
     TempDir dir;
     engine::EventOutbox::Open(dir.Path())->Append("GameAnalytics", "design", "Before");

@@ -69,6 +69,25 @@ TEST(SqliteStoreDurability, WriteSurvivesTheProcessBeingKilledRightAfterItReturn
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
+// A key holding the same number as another type is not holding the value set: it is written.
+TEST(SqliteStoreDurability, ASetOfAnotherTypeThanTheKeyHoldsIsWritten) {
+    TempDir dir;
+    {
+        auto store = OpenOrNull(dir / "progress.db");
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Volume", 1);
+        store->SetFloat("Volume", 1.0f);
+        store->SetString("Skin", "2");
+        store->SetInt("Skin", 2);
+    }
+    auto store = OpenOrNull(dir / "progress.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetFloat("Volume"), 1.0f);
+    EXPECT_EQ(store->GetInt("Volume"), std::nullopt);
+    EXPECT_EQ(store->GetInt("Skin"), 2);
+    EXPECT_EQ(store->GetString("Skin"), std::nullopt);
+}
+
 // Keys come from outside (content, remote config): they must reach the table as data.
 TEST(SqliteStoreKeys, QuotesAndSqlTextAreStoredVerbatim) {
     const std::vector<std::string> keys = {
