@@ -90,6 +90,7 @@ public:
         for (int i = 0; i < characters_; ++i) {
             const Vec3 at{-2.4f + 1.2f * static_cast<float>(i % 5), 0, 5.0f + 1.5f * static_cast<float>(i / 5)};
             if (RagdollHandle* ragdoll = MakeCharacter(at, i)) ragdolls_.push_back(ragdoll);
+            if (i == 0) heapAfterFirst_ = HeapBytes();
         }
         pointer_ = &ScriptedPointer::Install();
         for (int i = 0; i < 30; ++i) engine_.Tick(kFrame);
@@ -104,10 +105,12 @@ public:
 
     // Puts the finger down on the first character's chest; the equipped rope grabs it.
     bool ready() const { return static_cast<int>(ragdolls_.size()) == characters_; }
-    // Heap the characters took, made and settled for half a second, each.
+    // Heap each character after the first took, made and settled for half a second: the first
+    // also loads what all of them share (templates, meshes, textures, the resolved controller).
     double bytesPerCharacter() const {
-        return characters_ ? static_cast<double>(heapAfter_ - heapBefore_) / characters_ : 0;
+        return characters_ > 1 ? static_cast<double>(heapAfter_ - heapAfterFirst_) / (characters_ - 1) : 0;
     }
+    double bytesOfFirstCharacter() const { return static_cast<double>(heapAfterFirst_ - heapBefore_); }
 
     void Grab() {
         auto colliders = ragdolls_.front()->GetBone(BoneId::Chest)->colliders();
@@ -164,7 +167,7 @@ private:
     }
 
     int characters_;
-    int64_t heapBefore_ = 0, heapAfter_ = 0;
+    int64_t heapBefore_ = 0, heapAfterFirst_ = 0, heapAfter_ = 0;
     Engine engine_;
     PhysicsStopwatch watch_;
     std::vector<RagdollHandle*> ragdolls_;
@@ -256,9 +259,10 @@ void StatueFrames(benchmark::State& state, bool breaking) {
 void BM_TwoFramesStatueBreaking(benchmark::State& state) { StatueFrames(state, true); }
 void BM_TwoFramesStatueStanding(benchmark::State& state) { StatueFrames(state, false); }
 
-// What a character of the shipped looks holds on the heap once it stands on a stage.
+// What a character of the shipped looks holds on the heap once it stands on a stage, beside what
+// the first one loads for all (and the plain average over the stage, which counts that too).
 void BM_CharacterMemory(benchmark::State& state) {
-    double bytes = 0;
+    double bytes = 0, first = 0, average = 0;
     for (auto _ : state) {
         StageScene scene(static_cast<int>(state.range(0)));
         if (!scene.ready()) {
@@ -266,8 +270,12 @@ void BM_CharacterMemory(benchmark::State& state) {
             return;
         }
         bytes = scene.bytesPerCharacter();
+        first = scene.bytesOfFirstCharacter();
+        average = (first + bytes * (state.range(0) - 1)) / static_cast<double>(state.range(0));
     }
     state.counters["KB_per_character"] = bytes / 1024.0;
+    state.counters["KB_first_character"] = first / 1024.0;
+    state.counters["KB_average_of_the_stage"] = average / 1024.0;
 }
 
 HeadlessGame::Result PlayLevels(int levels, uint32_t seed, std::string& error) {
