@@ -41,8 +41,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::BindBone(BoneId bone, SceneNode* node) {
     std::erase_if(bones_, [bone](const Bone& b) { return b.id == bone; });
-    if (!node || SampledPose::Slot(bone) < 0) return;
-    bones_.push_back({bone, node, Ref<GameObject>(&node->gameObject()), node->localRotation(), node->localPosition()});
+    const int slot = SampledPose::Slot(bone);
+    if (!node || slot < 0) return;
+    bones_.push_back(
+        {bone, slot, node, Ref<GameObject>(&node->gameObject()), node->localRotation(), node->localPosition()});
 }
 
 int Animator::BindSkeleton(SceneNode& root, const HumanoidRig& rig) {
@@ -227,7 +229,7 @@ void Animator::Evaluate(float deltaSeconds) {
 void Animator::ApplyPose(const SampledPose& pose) {
     for (Bone& b : bones_) {
         if (!b.owner) continue;
-        const int slot = SampledPose::Slot(b.id);
+        const int slot = b.slot;
         // A bone written with the rotation it already has would still count as moved, and its
         // whole branch would be worked out again downstream.
         if (pose.driven[slot]) {

@@ -86,6 +86,7 @@ private:
     };
     struct Bone {
         BoneId id;
+        int slot;  // the id's slot in a sampled pose, looked up once when bound
         SceneNode* node;
         Ref<GameObject> owner;
         Quat restRotation;

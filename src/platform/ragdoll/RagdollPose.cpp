@@ -27,6 +27,7 @@ void RagdollPose::Bind(std::vector<Bone> bones) {
     bones_ = std::move(bones);
     locals_.assign(bones_.size(), {Vec3::zero(), Quat::Identity()});
     placed_.assign(bones_.size(), {});
+    composed_.assign(bones_.size(), 1);
     version_ = 0;
 }
 
@@ -86,11 +87,18 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
     placedScale_ = scale;
     for (size_t i = 0; i < bones_.size(); ++i) {
         const int p = bones_[i].parent;
+        Placed& placed = placed_[i];
+        composed_[i] = 0;
+        if (placed.valid && sameScale && p >= 0 && !composed_[static_cast<size_t>(p)] && bones_[i].between.empty()) {
+            out[i] = placed.world;
+            continue;
+        }
         const BonePose frame =
             ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale);
-        Placed& placed = placed_[i];
-        if (!placed.valid || !sameScale || !Same(frame, placed.frame))
+        if (!placed.valid || !sameScale || !Same(frame, placed.frame)) {
             placed = {frame, Compose(frame, locals_[i], scale), true};
+            composed_[i] = 1;
+        }
         out[i] = placed.world;
     }
 }

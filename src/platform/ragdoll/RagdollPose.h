@@ -62,6 +62,11 @@ private:
     std::vector<Bone> bones_;
     std::vector<BonePose> locals_;
     mutable std::vector<Placed> placed_;
+    // Which bones World composed anew in its last call (1) or kept (0). A kept bone with no
+    // nodes between it and its rig parent stands on the frame it was composed on, bit for bit:
+    // the last call left the frame equal to the parent's world pose, so while the parent too was
+    // kept there is nothing to compare.
+    mutable std::vector<uint8_t> composed_;
     mutable float placedScale_ = 0;
     uint64_t version_ = 0;
 };
