@@ -25,8 +25,8 @@ std::vector<PaidEventJournal::Entry> PaidEventJournal::Restore() {
     engine::EventOutbox* outbox = Outbox();
     if (!outbox) return waiting;
     std::set<int64_t> sent;
-    for (const engine::OutboxRecord& r : outbox->ReadAll()) {
-        if (r.client != kClientName || r.name != owner_) continue;
+    for (const engine::OutboxRecord& r : outbox->ReadClient(kClientName)) {
+        if (r.name != owner_) continue;
         Json parameters = Json::parse(r.parameters, nullptr, false);
         if (!parameters.is_object() || !parameters.contains("id") || !parameters["id"].is_number_integer()) continue;
         const int64_t id = parameters["id"].get<int64_t>();

@@ -32,6 +32,9 @@ public:
     void Append(OutboxRecord record);  // id is ignored; time kept when given
 
     virtual std::vector<OutboxRecord> ReadAll() const = 0;  // in arrival order
+    // The records of one client, in arrival order: what a client reads back of its own at start,
+    // without the cost of every other client's traffic.
+    virtual std::vector<OutboxRecord> ReadClient(std::string_view client) const = 0;
     virtual int64_t Count() const = 0;
 
     // dataDir/outbox.db as a SqliteOutbox, and never fails to give an outbox. A file whose

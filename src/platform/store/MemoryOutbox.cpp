@@ -7,4 +7,11 @@ void MemoryOutbox::Write(OutboxRecord& record) {
     records_.push_back(record);
 }
 
+std::vector<OutboxRecord> MemoryOutbox::ReadClient(std::string_view client) const {
+    std::vector<OutboxRecord> records;
+    for (const OutboxRecord& r : records_)
+        if (r.client == client) records.push_back(r);
+    return records;
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 class MemoryOutbox : public EventOutbox {
 public:
     std::vector<OutboxRecord> ReadAll() const override { return records_; }
+    std::vector<OutboxRecord> ReadClient(std::string_view client) const override;
     int64_t Count() const override { return static_cast<int64_t>(records_.size()); }
 
 protected:

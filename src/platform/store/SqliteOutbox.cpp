@@ -97,17 +97,25 @@ void SqliteOutbox::Write(OutboxRecord& record) {
     sqlite3_clear_bindings(insert_);
 }
 
-std::vector<OutboxRecord> SqliteOutbox::ReadAll() const {
+std::vector<OutboxRecord> SqliteOutbox::ReadAll() const { return Read(std::nullopt); }
+
+std::vector<OutboxRecord> SqliteOutbox::ReadClient(std::string_view client) const { return Read(client); }
+
+std::vector<OutboxRecord> SqliteOutbox::Read(std::optional<std::string_view> client) const {
     std::vector<OutboxRecord> records;
     sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT id, time, client, kind, name, parameters FROM outbox ORDER BY id", -1, &rows,
-                           nullptr) == SQLITE_OK) {
+    const char* sql = client
+                          ? "SELECT id, time, client, kind, name, parameters FROM outbox WHERE client = ? ORDER BY id"
+                          : "SELECT id, time, client, kind, name, parameters FROM outbox ORDER BY id";
+    if (sqlite3_prepare_v2(db_, sql, -1, &rows, nullptr) == SQLITE_OK) {
+        if (client) Sql::BindText(rows, 1, *client);
         while (sqlite3_step(rows) == SQLITE_ROW)
             records.push_back({sqlite3_column_int64(rows, 0), Sql::ColumnText(rows, 1), Sql::ColumnText(rows, 2),
                                Sql::ColumnText(rows, 3), Sql::ColumnText(rows, 4), Sql::ColumnText(rows, 5)});
     }
     sqlite3_finalize(rows);
-    records.insert(records.end(), unsaved_.begin(), unsaved_.end());
+    for (const OutboxRecord& r : unsaved_)
+        if (!client || r.client == *client) records.push_back(r);
     std::stable_sort(records.begin(), records.end(),
                      [](const OutboxRecord& a, const OutboxRecord& b) { return a.id < b.id; });
     return records;

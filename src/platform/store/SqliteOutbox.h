@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     SqliteOutbox& operator=(const SqliteOutbox&) = delete;
 
     std::vector<OutboxRecord> ReadAll() const override;
+    std::vector<OutboxRecord> ReadClient(std::string_view client) const override;
     int64_t Count() const override;
 
     const std::filesystem::path& File() const { return file_; }
@@ -47,6 +49,7 @@ protected:
 private:
     SqliteOutbox(std::filesystem::path file, sqlite3* db);
     std::string Prepare();
+    std::vector<OutboxRecord> Read(std::optional<std::string_view> client) const;  // all without a client
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

@@ -64,6 +64,24 @@ TEST_P(OutboxRoundTrip, ReadsBackEveryRecordInOrderWithItsJson) {
     EXPECT_EQ(all[2].time, "2024-05-01T10:00:00.000Z");  // a given time is kept; the id is the outbox's
 }
 
+TEST_P(OutboxRoundTrip, ReadsBackOneClientsRecordsInOrder) {
+    TempDir dir;
+    auto outbox = GetParam().open(dir);
+    ASSERT_NE(outbox, nullptr);
+    outbox->Append("RevenueQueue", "waiting", "AdsManager", R"({"id":1})");
+    outbox->Append("Firebase", "event", "ad_impression");
+    outbox->Append("RevenueQueue", "sent", "AdsManager", R"({"id":1})");
+    outbox->Append("RevenueQueueTwo", "waiting", "AdsManager", R"({"id":2})");
+
+    std::vector<OutboxRecord> mine = outbox->ReadClient("RevenueQueue");
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].id, 1);
+    EXPECT_EQ(mine[0].kind, "waiting");
+    EXPECT_EQ(mine[1].id, 3);
+    EXPECT_EQ(mine[1].kind, "sent");
+    EXPECT_TRUE(outbox->ReadClient("Nobody").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Outboxes, OutboxRoundTrip,
     ::testing::Values(Kind{"Memory", [](const TempDir&) { return std::make_unique<engine::MemoryOutbox>(); }},
