@@ -26,7 +26,11 @@ bool ReadContext::Push(size_t index) {
 
 std::string ReadContext::Pointer() const {
     std::string pointer = base_;
-    for (const Token& t : tokens_) pointer += "/" + (t.isIndex ? std::to_string(t.index) : EscapeToken(t.key));
+    for (const Token& t : tokens_) {
+        pointer += '/';
+        if (t.isIndex) pointer += std::to_string(t.index);
+        else AppendToken(pointer, t.key);
+    }
     return pointer;
 }
 
@@ -36,14 +40,21 @@ bool ReadContext::Fail(std::string_view what) {
 }
 
 std::string ReadContext::EscapeToken(std::string_view token) {
-    if (token.find_first_of("~/") == std::string_view::npos) return std::string(token);
     std::string out;
+    AppendToken(out, token);
+    return out;
+}
+
+void ReadContext::AppendToken(std::string& out, std::string_view token) {
+    if (token.find_first_of("~/") == std::string_view::npos) {
+        out += token;
+        return;
+    }
     for (char c : token) {
         if (c == '~') out += "~0";
         else if (c == '/') out += "~1";
         else out += c;
     }
-    return out;
 }
 
 std::string ReadContext::Format(std::string_view file, std::string_view pointer, std::string_view what) {

@@ -47,6 +47,8 @@ public:
 
     static std::string Describe(const nlohmann::json& value);  // "a string \"fast\"", "an object"
     static std::string EscapeToken(std::string_view token);
+    // The same escape added to `out`; a token with no ~ or / goes in as it is, without a copy.
+    static void AppendToken(std::string& out, std::string_view token);
     static std::string Format(std::string_view file, std::string_view pointer, std::string_view what);
 
     static constexpr size_t kMaxDepth = 128;

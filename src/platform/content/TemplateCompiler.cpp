@@ -21,8 +21,7 @@ std::string Join(const std::string& pointer, std::string_view key) {
     joined.reserve(pointer.size() + 1 + key.size());
     joined += pointer;
     joined += '/';
-    if (key.find_first_of("~/") == std::string_view::npos) joined += key;
-    else joined += ReadContext::EscapeToken(key);
+    ReadContext::AppendToken(joined, key);
     return joined;
 }
 std::string Join(const std::string& pointer, size_t index) { return Join(pointer, std::to_string(index)); }

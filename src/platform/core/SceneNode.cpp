@@ -62,17 +62,6 @@ void SceneNode::SetRotation(const Quat& world) {
     SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
-void SceneNode::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    if (parent_) {
-        localPosition_ = parent_->InverseTransformPoint(p);
-        localRotation_ = (parent_->rotation().Inverse() * q).Normalized();
-    } else {
-        localPosition_ = p;
-        localRotation_ = q.Normalized();
-    }
-    InvalidateWorld();
-}
-
 void SceneNode::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     const Vec3 dir = worldTarget - position();
     if (dir.SqrMagnitude() > 0) SetRotation(Quat::LookRotation(dir, worldUp));

@@ -51,8 +51,10 @@ public:
     // Changes whenever the world pose may have changed since it was last worked out: a reader
     // that keeps the number may skip comparing poses while it holds.
     uint32_t poseRevision() const { return Cached().revision; }
-    // Both at once: the node and what hangs below it are marked stale once, not twice.
-    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
