@@ -232,13 +232,13 @@ void Animator::ApplyPose(const SampledPose& pose) {
         const int slot = b.slot;
         // A bone written with the rotation it already has would still count as moved, and its
         // whole branch would be worked out again downstream.
-        if (pose.driven[slot]) {
+        const bool driven = pose.driven[slot];
+        if (driven) {
             const Quat& wanted = pose.rotation[slot];
-            if (!b.applied || !(wanted == b.appliedTurn) || !(b.node->localRotation() == b.leftTurn)) {
+            if (!b.applied || !(wanted == b.appliedTurn) || b.node->localVersion() != b.leftVersion) {
                 const Quat turn = b.restRotation * wanted;
                 if (!(turn.Normalized() == b.node->localRotation())) b.node->SetLocalRotation(turn);
                 b.appliedTurn = wanted;
-                b.leftTurn = b.node->localRotation();
                 b.applied = true;
             }
         }
@@ -246,6 +246,7 @@ void Animator::ApplyPose(const SampledPose& pose) {
             const Vec3 place = b.restPosition + pose.hipsOffset;
             if (!(place == b.node->localPosition())) b.node->SetLocalPosition(place);
         }
+        if (driven) b.leftVersion = b.node->localVersion();
     }
 }
 

@@ -91,10 +91,10 @@ private:
         Ref<GameObject> owner;
         Quat restRotation;
         Vec3 restPosition;
-        // The pose's turn for it when it was last applied, and the node's turn right after: while
-        // both still hold, applying it again would change nothing.
+        // The pose's turn for it when it was last applied, and the node's local version once its
+        // turn was that: while both still hold, applying it again would change nothing.
         Quat appliedTurn = Quat::Identity();
-        Quat leftTurn = Quat::Identity();
+        uint32_t leftVersion = 0;
         bool applied = false;
     };
     struct DueEvent {

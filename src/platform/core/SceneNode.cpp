@@ -18,12 +18,13 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
 const SceneNode::WorldPose& SceneNode::Recompute() const {
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     const uint32_t revision = world_.revision + 1;
+    const bool unit = localScale_ == Vec3::one();
     if (parent_) {
         const WorldPose& above = parent_->Cached();
         world_ = {above.localToWorld * local, above.rotation * localRotation_, Vec3::Scale(above.scale, localScale_),
-                  revision};
+                  revision, above.unitScale && unit};
     } else {
-        world_ = {local, localRotation_, localScale_, revision};
+        world_ = {local, localRotation_, localScale_, revision, unit};
     }
     worldValid_ = true;
     return world_;
@@ -62,12 +63,28 @@ void SceneNode::SetRotation(const Quat& world) {
     SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
+void SceneNode::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    if (!parent_ || !parent_->Cached().unitScale) {
+        SetPosition(p);
+        SetRotation(q);
+        return;
+    }
+    const WorldPose& above = parent_->Cached();
+    const Quat inverse = above.rotation.Inverse();
+    localPosition_ = inverse * (p - above.localToWorld.GetPosition());
+    SetLocalRotation(inverse * q);
+}
+
 void SceneNode::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     const Vec3 dir = worldTarget - position();
     if (dir.SqrMagnitude() > 0) SetRotation(Quat::LookRotation(dir, worldUp));
 }
 
+// Under unscaled nodes the world pose alone undoes the chain; with scales each level is undone in
+// turn, as a scale under a turned parent would otherwise be read as a shear.
 Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
+    const WorldPose& pose = Cached();
+    if (pose.unitScale) return pose.rotation.Inverse() * (world - pose.localToWorld.GetPosition());
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
 }

@@ -26,16 +26,19 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
+        ++localVersion_;
         InvalidateWorld();
     }
     Quat localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = q.Normalized();
+        ++localVersion_;
         InvalidateWorld();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
+        ++localVersion_;
         InvalidateWorld();
     }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -51,10 +54,10 @@ public:
     // Changes whenever the world pose may have changed since it was last worked out: a reader
     // that keeps the number may skip comparing poses while it holds.
     uint32_t poseRevision() const { return Cached().revision; }
-    void SetPositionAndRotation(const Vec3& p, const Quat& q) {
-        SetPosition(p);
-        SetRotation(q);
-    }
+    // Changes with every write of the local pose (even of the value it had): a reader that
+    // keeps the number knows the local pose is as it read it while the number holds.
+    uint32_t localVersion() const { return localVersion_; }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -102,6 +105,7 @@ private:
         Quat rotation;
         Vec3 scale;
         uint32_t revision = 0;
+        bool unitScale = true;  // every node from the root down to here has a scale of exactly one
     };
     const WorldPose& Cached() const { return worldValid_ ? world_ : Recompute(); }
     const WorldPose& Recompute() const;
@@ -117,6 +121,7 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    uint32_t localVersion_ = 0;
     mutable WorldPose world_;
     mutable bool worldValid_ = false;
 };

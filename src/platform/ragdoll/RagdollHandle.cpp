@@ -385,10 +385,13 @@ void RagdollHandle::FollowPose() {
         const BonePose& t = targets_[i];
         Followed& f = followed_[i];
         SceneNode& node = body->transform();
-        if (f.valid && t.position == f.target.position && t.rotation == f.target.rotation && node.position() == f.node)
+        const SceneNode* parent = node.parent();
+        if (f.valid && t.position == f.target.position && t.rotation == f.target.rotation &&
+            node.localVersion() == f.localVersion && parent == f.parent &&
+            (!parent || parent->poseRevision() == f.parentRevision))
             continue;
         node.SetPositionAndRotation(t.position, t.rotation);
-        f = {t, node.position(), true};
+        f = {t, node.localVersion(), parent, parent ? parent->poseRevision() : 0, true};
     }
 }
 

@@ -197,9 +197,14 @@ private:
     std::vector<BonePose> targets_;
     std::vector<BonePose> physical_;
     std::vector<BonePose> shown_;
+    // The pose a standing bone was last put on, and what its node stood on right after: its own
+    // local version, its parent and that parent's world revision. While all hold and the target
+    // does too, the node still stands there.
     struct Followed {
-        BonePose target;  // the pose a standing bone was last put on
-        Vec3 node;        // and where its node read right after
+        BonePose target;
+        uint32_t localVersion = 0;
+        const SceneNode* parent = nullptr;
+        uint32_t parentRevision = 0;
         bool valid = false;
     };
     std::vector<Followed> followed_;

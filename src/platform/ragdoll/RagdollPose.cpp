@@ -26,6 +26,7 @@ bool Same(const BonePose& a, const BonePose& b) {
 void RagdollPose::Bind(std::vector<Bone> bones) {
     bones_ = std::move(bones);
     locals_.assign(bones_.size(), {Vec3::zero(), Quat::Identity()});
+    seen_.assign(bones_.size(), 0);
     placed_.assign(bones_.size(), {});
     composed_.assign(bones_.size(), 1);
     version_ = 0;
@@ -36,6 +37,9 @@ void RagdollPose::Capture() {
     for (size_t i = 0; i < bones_.size(); ++i) {
         const SceneNode* n = bones_[i].node.get();
         if (!n) continue;
+        const uint64_t seen = uint64_t{n->localVersion()} + 1;
+        if (seen_[i] == seen) continue;
+        seen_[i] = seen;
         BonePose& local = locals_[i];
         if (n->localPosition() == local.position && n->localRotation() == local.rotation) continue;
         local = {n->localPosition(), n->localRotation()};

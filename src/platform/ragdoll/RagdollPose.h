@@ -61,6 +61,7 @@ private:
 
     std::vector<Bone> bones_;
     std::vector<BonePose> locals_;
+    std::vector<uint64_t> seen_;  // each node's local version at the last capture, plus one (0: never read)
     mutable std::vector<Placed> placed_;
     // Which bones World composed anew in its last call (1) or kept (0). A kept bone with no
     // nodes between it and its rig parent stands on the frame it was composed on, bit for bit:

@@ -335,6 +335,34 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const ::testing::TestParamInfo<ChainChange>& info) { return std::string(info.param.name); });
 
+// Placing a node in the world lands it there whatever stands above it, also when a scale above
+// was set after the chain's world pose was last read.
+TEST(SceneNodeTest, SetsAWorldPoseUnderTurnedMovedAndScaledParents) {
+    struct Above {
+        const char* name;
+        Vec3 topScale, middleScale;
+    };
+    for (const Above& a : {Above{"unscaled", Vec3::one(), Vec3::one()}, Above{"even", {2, 2, 2}, Vec3::one()},
+                           Above{"uneven", {2, 1, 3}, {1, 0.5f, 1}}}) {
+        test::FrameHarness h;
+        Chain c = MakeChain(h);
+        SceneNode& leaf = c.leaf->transform();
+        (void)leaf.position();
+        c.top->transform().SetLocalScale(a.topScale);
+        c.middle->transform().SetLocalScale(a.middleScale);
+        const Vec3 p{-1, 4, 2};
+        const Quat q = Quat::Euler(30, -60, 15);
+        leaf.SetPositionAndRotation(p, q);
+        EXPECT_TRUE(Vec3::ApproxEqual(leaf.position(), p, 1e-4f)) << a.name << " " << leaf.position().ToString();
+        EXPECT_TRUE(Quat::ApproxEqual(leaf.rotation(), q, 1e-5f)) << a.name;
+        leaf.SetPosition(p + Vec3{1, 0, 0});
+        EXPECT_TRUE(Vec3::ApproxEqual(leaf.position(), p + Vec3{1, 0, 0}, 1e-4f)) << a.name;
+        EXPECT_TRUE(Vec3::ApproxEqual(c.middle->transform().InverseTransformPoint(leaf.position()),
+                                      leaf.localPosition(), 1e-4f))
+            << a.name;
+    }
+}
+
 class CountingWatcher : public NodeWatcher {
 public:
     void NodeChanged() override { ++told; }

@@ -88,6 +88,26 @@ TEST(Standing, BonesFollowTheCharacterWhenItIsMovedTurnedAndScaled) {
                 0.01f);
 }
 
+// A still pose leaves the bone objects alone only while they still stand where they were put:
+// other code moving one of them, or the object that holds them all, does not move the pose.
+TEST(Standing, BonesGoBackOnAStillPoseWhenTheyOrWhatHoldsThemAreMoved) {
+    RagdollScene s;
+    RagdollCharacter c = s.Character();
+    s.Steps(10);
+    c.animator->speed = 0;
+    s.Steps(5);
+    SceneNode& hand = c.ragdoll->GetBone(BoneId::LeftHand)->transform();
+    hand.SetLocalRotation(hand.localRotation() * Quat::Euler(0, 0, 40));
+    s.Steps(1);
+    ExpectBonesOnPose(*c.ragdoll, 0.01f, 1.0f);
+    SceneNode* holder = c.ragdoll->GetBone(BoneId::Hips)->transform().parent();
+    ASSERT_NE(holder, &c.root->transform());
+    holder->SetLocalPosition(holder->localPosition() + Vec3{0.5f, 0, 0});
+    holder->SetLocalRotation(Quat::Euler(0, 30, 0));
+    s.Steps(2);
+    ExpectBonesOnPose(*c.ragdoll, 0.01f, 1.0f, true);
+}
+
 TEST(Standing, BonesAreKinematicBodiesOnTheRagdollLayer) {
     RagdollScene s;
     RagdollCharacter c = s.Character();
