@@ -3,6 +3,21 @@
 #include "platform/anim/Pose.h"
 
 namespace engine {
+namespace {
+
+// Two whole-body poses (every key of the base layer): the same mix without asking each bone who
+// drives it, as a character's every frame comes here.
+SampledPose BlendFull(const SampledPose& a, const SampledPose& b, float t) {
+    SampledPose s = a;
+    for (int i = 0; i < SampledPose::kSlots; ++i)
+        if (!(a.rotation[i] == b.rotation[i])) s.rotation[i] = Quat::Slerp(a.rotation[i], b.rotation[i], t);
+    if (a.drivesHips && b.drivesHips) s.hipsOffset = Vec3::Lerp(a.hipsOffset, b.hipsOffset, t);
+    else if (!a.drivesHips) s.hipsOffset = b.hipsOffset;
+    s.drivesHips = a.drivesHips || b.drivesHips;
+    return s;
+}
+
+}  // namespace
 
 int SampledPose::Slot(BoneId bone) {
     const int id = static_cast<int>(bone);
@@ -38,6 +53,7 @@ SampledPose SampledPose::Filled() const {
 }
 
 SampledPose SampledPose::Blend(const SampledPose& a, const SampledPose& b, float t) {
+    if (a.driven.all() && b.driven.all()) return BlendFull(a, b, t);
     SampledPose s;
     for (int i = 0; i < kSlots; ++i) {
         // A bone both sides hold alike (most of the body in most clips) stays as it is: the

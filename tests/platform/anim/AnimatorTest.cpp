@@ -27,7 +27,8 @@ std::shared_ptr<PoseLibrary> TestPoses() {
         {"Sit", {{BoneId::LeftUpperArm, {30, 0, 0}}}, {0, -0.5f, 0}},
         {"Flinch", {{BoneId::Head, {-20, 0, 0}}}, {}},
     };
-    lib->clips = {{"Swing", true, {{0, "Down"}, {1, "Forward"}, {2, "Down"}}}};
+    lib->clips = {{"Swing", true, {{0, "Down"}, {1, "Forward"}, {2, "Down"}}},
+                  {"Squat", true, {{0, "Down"}, {1, "Sit"}, {2, "Down"}}}};
     return lib;
 }
 
@@ -35,11 +36,9 @@ std::shared_ptr<AnimatorController> TestController() {
     auto c = std::make_shared<AnimatorController>();
     c->name = "Test";
     AnimatorLayer base{"Base Layer", 1, "Down", {}};
-    base.states = {{"Down", "Down", 1, {}},
-                   {"Forward", "Forward", 1, {}},
-                   {"Sit", "Sit", 1, {}},
-                   {"Swing", "Swing", 1, {{0.5f, "Step", "", 0, 0}}},
-                   {"Shout", "Down", 1, {{0.5f, "Shout", "loud", 2, 3}}}};
+    base.states = {{"Down", "Down", 1, {}},   {"Forward", "Forward", 1, {}},
+                   {"Sit", "Sit", 1, {}},     {"Swing", "Swing", 1, {{0.5f, "Step", "", 0, 0}}},
+                   {"Squat", "Squat", 1, {}}, {"Shout", "Down", 1, {{0.5f, "Shout", "loud", 2, 3}}}};
     AnimatorLayer upper{"ReactionLayer", 0, "Flinch", {{"Flinch", "Flinch", 1, {}}}};
     c->layers = {base, upper};
     return c;
@@ -176,6 +175,15 @@ TEST_F(AnimatorFixture, ClipEasesBetweenItsKeys) {
     EXPECT_NEAR(ArmPitch(arm->transform()), 90, 0.5);
     h.Step(60);  // looped back to the start
     EXPECT_NEAR(ArmPitch(arm->transform()), 0, 0.5);
+}
+
+TEST_F(AnimatorFixture, ClipMovesTheHipsBetweenItsKeys) {
+    animator->Play("Squat");
+    h.Step(30);  // half-way down: the hips are a quarter metre lower, the arm at 15 degrees
+    EXPECT_NEAR(hips->transform().localPosition().y, 0.75f, 0.01f);
+    EXPECT_NEAR(ArmPitch(arm->transform()), 15, 0.5);
+    h.Step(30);
+    EXPECT_NEAR(hips->transform().localPosition().y, 0.5f, 0.01f);
 }
 
 TEST_F(AnimatorFixture, UnknownStateLogsOneWarningAndPlaysNothingNew) {
