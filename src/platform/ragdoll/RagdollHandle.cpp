@@ -60,6 +60,12 @@ struct RagdollHandle::Part {
     bool disconnected = false;            // cut, or hangs from a cut bone
 };
 
+// Asked for every part in every step and frame, so kept where the compiler can fold it in.
+inline Rigidbody* RagdollHandle::BodyAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(parts_.size())) return nullptr;
+    return parts_[static_cast<size_t>(index)]->body.get();
+}
+
 RagdollHandle::RagdollHandle() : dismemberment_(std::make_unique<RagdollDismemberment>(*this)) {}
 
 RagdollHandle::~RagdollHandle() = default;
@@ -728,10 +734,6 @@ void RagdollHandle::ApplyPush(const ImpulseSchedule::Push& push, float share, fl
 
 // ---- bones ----
 
-Rigidbody* RagdollHandle::BodyAt(int index) const {
-    if (index < 0 || index >= static_cast<int>(parts_.size())) return nullptr;
-    return parts_[static_cast<size_t>(index)]->body.get();
-}
 
 BoneHandle* RagdollHandle::ParentBoneOf(int index) const {
     if (index < 0 || index >= static_cast<int>(parts_.size())) return nullptr;
