@@ -202,9 +202,21 @@ std::shared_ptr<const void> ResourceStore::ReadAsset(std::type_index type, const
                                                      LoadFailure& failure) {
     const TypeInfo* info = registry_.Find(type);
     const std::string label = index_.Label(file);
-    nlohmann::json json;
+    std::string text;
     std::string error;
-    if (!JsonFile::Read(file, label, json, error)) {
+    if (!JsonFile::ReadText(file, label, text, error)) {
+        failure = {error, true};
+        return nullptr;
+    }
+    CheckResolver resolver(*this, nullptr);
+    if (info->ReadsText()) {
+        // Straight from the text when it holds nothing the parsed read has to judge.
+        std::shared_ptr<void> record = info->createRecord();
+        ReadContext ctx(registry_, resolver, label);
+        if (info->ReadAssetText(text, record.get(), ctx)) return record;
+    }
+    nlohmann::json json;
+    if (!JsonFile::Parse(text, label, json, error)) {
         failure = {error, true};
         return nullptr;
     }
@@ -222,7 +234,6 @@ std::shared_ptr<const void> ResourceStore::ReadAsset(std::type_index type, const
         return nullptr;
     }
     std::shared_ptr<void> record = info->createRecord();
-    CheckResolver resolver(*this, nullptr);
     ReadContext ctx(registry_, resolver, label);
     if (!info->ReadFields(json, record.get(), ctx, {"type"})) {
         failure = {resolver.nestedFailure().empty() ? ctx.Error() : resolver.nestedFailure(), true};
