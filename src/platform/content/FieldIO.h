@@ -436,6 +436,19 @@ struct FieldIO<AssetRef<T>> {
         out = AssetRef<T>(name, std::static_pointer_cast<const T>(asset));
         return true;
     }
+    // The asset it names is loaded as Read loads it, and stays loaded if the read gives up later.
+    static bool ReadText(JsonCursor& in, AssetRef<T>& out, ReadContext& ctx) {
+        if (in.Peek() == 'n') {
+            out = AssetRef<T>();
+            return in.Word("null");
+        }
+        std::string name;
+        std::shared_ptr<const void> asset;
+        std::string why;
+        if (!in.String(name) || !ctx.resolver().FindAsset(typeid(T), name, asset, why)) return false;
+        out = AssetRef<T>(name, std::static_pointer_cast<const T>(asset));
+        return true;
+    }
     static nlohmann::json Write(const AssetRef<T>& v, WriteContext&) {
         return v ? nlohmann::json(v.name()) : nlohmann::json();
     }

@@ -28,6 +28,7 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class AssetTextTest : public ContentTest {
 protected:
+    AssetTextTest() { content.Write("Warm.json", R"({"type": "Palette", "title": "warm", "colors": [[1, 0, 0]]})"); }
     AssetReads Reads() {
         return AssetReads(ResourceStore::Of(h.engine()), ComponentRegistry::Of(h.engine()),
                           *ComponentRegistry::Of(h.engine()).Find<contenttest::Sample>());
@@ -53,23 +54,24 @@ TEST_P(TakenStraight, ToTheRecordTheParsedReadMakes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TakenStraight,
-    testing::Values(TextCase{"every_kind_of_field",
-                             R"({"type": "Sample", "flag": true, "count": -7, "small": 255, "ratio": 0.1,
+    testing::Values(
+        TextCase{"every_kind_of_field",
+                 R"({"type": "Sample", "flag": true, "count": -7, "small": 255, "ratio": 0.1,
                      "label": "a \"q\" \u00e9 \ud83d\ude00 \u6f22", "mood": "Angry", "offset": [1, 2],
                      "spot": [1.5, -2, 3e2], "tint": [0.1, 0.2, 0.3], "turn": [10, 20, 30],
                      "grid": [[1, 2], [], [3]], "stats": {"hp": 3, "speed": 2, "mood": "Sleepy", "tags": ["x", "y"]},
                      "history": [{"hp": 1}, {}], "nested": [{"count": 1, "nested": [{"label": "deep"}]}]})"},
-                    TextCase{"whole_numbers_and_fractions_crossed",
-                             R"({"type": "Sample", "count": 4.0, "ratio": 3, "small": 0, "spot": [-0, 0.0, -0.0]})"},
-                    TextCase{"extremes", R"({"type": "Sample", "count": -2147483648, "ratio": 18446744073709551615,
+        TextCase{"whole_numbers_and_fractions_crossed",
+                 R"({"type": "Sample", "count": 4.0, "ratio": 3, "small": 0, "spot": [-0, 0.0, -0.0]})"},
+        TextCase{"extremes", R"({"type": "Sample", "count": -2147483648, "ratio": 18446744073709551615,
                                  "offset": [-9223372036854775808, 3.4e38]})"},
-                    TextCase{"colour_with_alpha", R"({"type": "Sample", "tint": [1, 0.5, 0.25, 0.5]})"},
-                    TextCase{"colour_as_hex", R"({"type": "Sample", "tint": "#FF000080"})"},
-                    TextCase{"comments_and_space",
-                             "// head\n{ /* a */ \"type\" : \"Sample\" ,\r\n\t\"flag\" : false } // tail\n"},
-                    TextCase{"type_given_last", R"({"count": 1, "type": "Sample"})"},
-                    TextCase{"nothing_but_the_type", R"({"type": "Sample"})"},
-                    TextCase{"nested_sixty_deep", NestedSample(60)}),
+        TextCase{"colour_with_alpha", R"({"type": "Sample", "tint": [1, 0.5, 0.25, 0.5]})"},
+        TextCase{"colour_as_hex", R"({"type": "Sample", "tint": "#FF000080"})"},
+        TextCase{"comments_and_space", "// head\n{ /* a */ \"type\" : \"Sample\" ,\r\n\t\"flag\" : false } // tail\n"},
+        TextCase{"type_given_last", R"({"count": 1, "type": "Sample"})"},
+        TextCase{"nothing_but_the_type", R"({"type": "Sample"})"},
+        TextCase{"an_asset_and_none", R"({"type": "Sample", "palette": "Warm", "nested": [{"palette": null}]})"},
+        TextCase{"nested_sixty_deep", NestedSample(60)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LeftCase {
@@ -137,6 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                              "X.json: /tint: expected an array of 3 or 4 numbers, got an array of 5"},
                     LeftCase{"a_bad_hex_colour", R"({"type": "Sample", "tint": "#GG0000"})",
                              "X.json: /tint: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got a string \"#GG0000\""},
+                    LeftCase{"a_missing_asset", R"({"type": "Sample", "palette": "Cold"})",
+                             "X.json: /palette: missing asset: no asset named \"Cold\""},
+                    LeftCase{"an_asset_naming_itself", R"({"type": "Sample", "nested": [{"palette": "X"}]})",
+                             "X.json: /nested/0/palette: assets that refer to each other form a cycle: X -> X"},
+                    LeftCase{"a_number_for_an_asset", R"({"type": "Sample", "palette": 3})",
+                             "X.json: /palette: expected an asset name or null, got the number 3"},
                     LeftCase{"an_object_for_a_list", R"({"type": "Sample", "history": {}})",
                              "X.json: /history: expected an array, got an object"},
                     LeftCase{"no_type", R"({"count": 1})", "X.json: /type: a data asset needs \"type\": \"Sample\""},

@@ -31,7 +31,8 @@ void RegisterContentTestTypes(engine::ComponentRegistry& r) {
         .Field("grid", &Sample::grid)
         .Field("stats", &Sample::stats)
         .Field("history", &Sample::history)
-        .Field("nested", &Sample::nested);
+        .Field("nested", &Sample::nested)
+        .Field("palette", &Sample::palette);
     r.RegisterComponent<Target>("Target").Field("id", &Target::id);
     r.RegisterComponent<FancyTarget>("FancyTarget").Inherit<Target>().Field("extra", &FancyTarget::extra);
     r.RegisterComponent<AllFields>("AllFields")

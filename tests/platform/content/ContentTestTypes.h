@@ -53,6 +53,7 @@ struct Sample {
     Stats stats;
     std::vector<Stats> history;
     std::vector<Sample> nested;
+    engine::AssetRef<Palette> palette;
 };
 
 // Records its hooks in a shared journal, and what it could see of its references at Awake.
