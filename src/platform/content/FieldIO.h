@@ -81,31 +81,26 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldIO<T> {
         else if (j.is_number_integer()) value = static_cast<double>(j.get<int64_t>());
         else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) value = j.get<double>();
         else return ctx.Fail("expected a whole number, got " + ReadContext::Describe(j));
-        if (value < static_cast<double>(std::numeric_limits<T>::min()) ||
-            value > static_cast<double>(std::numeric_limits<T>::max()))
-            return ctx.Fail("the number " + j.dump() + " is out of range");
+        if (!InRange(value)) return ctx.Fail("the number " + j.dump() + " is out of range");
         out = static_cast<T>(value);
         return true;
     }
     static bool ReadText(JsonCursor& in, T& out, ReadContext&) {
         JsonCursor::NumberValue n;
         if (!in.Number(n)) return false;
-        double value = 0;
-        switch (n.kind) {
-            case JsonCursor::NumberValue::Kind::Unsigned: value = static_cast<double>(n.unsignedValue); break;
-            case JsonCursor::NumberValue::Kind::Integer: value = static_cast<double>(n.integerValue); break;
-            case JsonCursor::NumberValue::Kind::Float:
-                if (std::floor(n.floatValue) != n.floatValue) return false;
-                value = n.floatValue;
-                break;
-        }
-        if (value < static_cast<double>(std::numeric_limits<T>::min()) ||
-            value > static_cast<double>(std::numeric_limits<T>::max()))
+        const double value = n.As<double>();
+        if ((n.kind == JsonCursor::NumberValue::Kind::Float && std::floor(value) != value) || !InRange(value))
             return false;
         out = static_cast<T>(value);
         return true;
     }
     static nlohmann::json Write(T v, WriteContext&) { return v; }
+
+private:
+    static bool InRange(double value) {
+        return !(value < static_cast<double>(std::numeric_limits<T>::min()) ||
+                 value > static_cast<double>(std::numeric_limits<T>::max()));
+    }
 };
 
 template <std::floating_point T>
@@ -117,16 +112,10 @@ struct FieldIO<T> {
         out = value;
         return true;
     }
-    // As nlohmann converts each kind of number it holds.
     static bool ReadText(JsonCursor& in, T& out, ReadContext&) {
         JsonCursor::NumberValue n;
         if (!in.Number(n)) return false;
-        T value = 0;
-        switch (n.kind) {
-            case JsonCursor::NumberValue::Kind::Unsigned: value = static_cast<T>(n.unsignedValue); break;
-            case JsonCursor::NumberValue::Kind::Integer: value = static_cast<T>(n.integerValue); break;
-            case JsonCursor::NumberValue::Kind::Float: value = static_cast<T>(n.floatValue); break;
-        }
+        const T value = n.As<T>();
         if (!std::isfinite(value)) return false;
         out = value;
         return true;

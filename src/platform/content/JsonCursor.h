@@ -18,6 +18,17 @@ public:
         uint64_t unsignedValue = 0;
         int64_t integerValue = 0;
         double floatValue = 0;
+
+        // The number as a T, converted from the kind it was read as, as nlohmann's get<T> does.
+        template <class T>
+        T As() const {
+            switch (kind) {
+                case Kind::Unsigned: return static_cast<T>(unsignedValue);
+                case Kind::Integer: return static_cast<T>(integerValue);
+                case Kind::Float: break;
+            }
+            return static_cast<T>(floatValue);
+        }
     };
 
     // `maxDepth`: how deeply containers may nest before Open refuses.
