@@ -101,9 +101,9 @@ bool SetFields(const ComponentRegistry& registry, const TemplateData& data, Fiel
             void* target = desc.type->target(*components[i][c]);
             for (const FieldSetting& s : desc.fields) {
                 ReadContext ctx(registry, resolver, data.file);
-                ctx.SetBase(s.pointer);
+                ctx.SetBase(*s.pointer);
                 ctx.scope = s.scope;
-                if (!s.field->read(s.value, target, ctx)) {
+                if (!s.field->read(*s.value, target, ctx)) {
                     Log::Error(ctx.Error());
                     return false;
                 }

@@ -20,11 +20,12 @@ struct TypeInfo;
 
 // One authored field value, checked when its template was loaded. `scope` is the node index
 // of the template root its paths start from (a nested template's own root for its values).
+// The value and its place are shared, not copied, by every template that nests this one.
 struct FieldSetting {
     const FieldInfo* field = nullptr;
-    nlohmann::json value;
+    std::shared_ptr<const nlohmann::json> value;
     int scope = 0;
-    std::string pointer;  // where it was written, for messages
+    std::shared_ptr<const std::string> pointer;  // where it was written, for messages
 };
 
 struct ComponentDesc {
