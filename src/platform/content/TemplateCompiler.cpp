@@ -201,9 +201,9 @@ bool TemplateCompiler::ReadComponents(const json& j, const std::string& pointer,
             }
             const FieldInfo* field = info->FindField(key);
             if (!field) return Fail(Join(here, key), "unknown field: " + info->name + " has no field \"" + key + "\"");
-            if (!ShallowEnough(value, Join(here, key))) return false;
-            desc.fields.push_back({field, std::make_shared<const json>(value), scope,
-                                   std::make_shared<const std::string>(Join(here, key))});
+            auto place = std::make_shared<const std::string>(Join(here, key));
+            if (!ShallowEnough(value, *place)) return false;
+            desc.fields.push_back({field, std::make_shared<const json>(value), scope, std::move(place)});
         }
         auto& node = data_->nodes[static_cast<size_t>(index)];
         for (size_t f = 0; f < desc.fields.size(); ++f) pending_.push_back({index, node.components.size(), f});
