@@ -302,13 +302,13 @@ bool TemplateCompiler::ReadOverride(const json& j, const std::string& pointer, i
 
 bool TemplateCompiler::CheckFields() {
     CheckResolver resolver(store_, data_.get());
+    ReadContext ctx(registry_, resolver, file_);
+    ctx.checkOnly = true;
     for (const Pending& p : pending_) {
         const ComponentDesc& c = data_->nodes[static_cast<size_t>(p.node)].components[p.component];
         const FieldSetting& s = c.fields[p.field];
-        ReadContext ctx(registry_, resolver, file_);
         ctx.SetBase(*s.pointer);
         ctx.scope = s.scope;
-        ctx.checkOnly = true;
         if (!s.field->read(*s.value, c.type->target(c.type->Scratch()), ctx))
             return resolver.nestedFailure().empty() ? Fail({ctx.Error(), true})
                                                     : Fail({resolver.nestedFailure(), true});
