@@ -8,6 +8,13 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The whole run [start, end) as one value of the type, which it must fit.
+template <class T>
+bool Whole(const char* start, const char* end, T& value) {
+    const auto [stop, ec] = std::from_chars(start, end, value);
+    return ec == std::errc() && stop == end;
+}
+
 void AppendUtf8(std::string& out, unsigned code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -177,28 +184,15 @@ bool JsonCursor::Number(NumberValue& out) {
         while (p != end_ && IsDigit(*p)) ++p;
     }
     at_ = p;
-    if (integer && *start == '-') {
-        int64_t value = 0;
-        const auto [end, ec] = std::from_chars(start, p, value);
-        if (ec != std::errc() || end != p) return false;
-        out.kind = NumberValue::Kind::Integer;
-        out.integerValue = value;
-        return true;
+    out.kind = !integer        ? NumberValue::Kind::Float
+               : *start == '-' ? NumberValue::Kind::Integer
+                               : NumberValue::Kind::Unsigned;
+    switch (out.kind) {
+        case NumberValue::Kind::Integer: return Whole(start, p, out.integerValue);
+        case NumberValue::Kind::Unsigned: return Whole(start, p, out.unsignedValue);
+        case NumberValue::Kind::Float: break;
     }
-    if (integer) {
-        uint64_t value = 0;
-        const auto [end, ec] = std::from_chars(start, p, value);
-        if (ec != std::errc() || end != p) return false;
-        out.kind = NumberValue::Kind::Unsigned;
-        out.unsignedValue = value;
-        return true;
-    }
-    double value = 0;
-    const auto [end, ec] = std::from_chars(start, p, value);
-    if (ec != std::errc() || end != p || !std::isfinite(value)) return false;
-    out.kind = NumberValue::Kind::Float;
-    out.floatValue = value;
-    return true;
+    return Whole(start, p, out.floatValue) && std::isfinite(out.floatValue);
 }
 
 bool JsonCursor::Word(std::string_view word) {
