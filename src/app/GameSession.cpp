@@ -51,8 +51,8 @@ std::optional<std::vector<WeaponType>> WeaponGroups(engine::Engine& engine) {
         for (const engine::ComponentDesc& component : node.components) {
             if (!component.type || component.type->type != typeid(WeaponsManager)) continue;
             for (const engine::FieldSetting& setting : component.fields) {
-                if (!setting.field || setting.field->name != "weaponsData" || !setting.value.is_array()) continue;
-                for (const nlohmann::json& row : setting.value) {
+                if (!setting.field || setting.field->name != "weaponsData" || !setting.value->is_array()) continue;
+                for (const nlohmann::json& row : *setting.value) {
                     const auto objects = row.find("objectsToEnable");
                     if (objects == row.end() || !objects->is_array() || objects->empty()) continue;
                     const auto type = engine::EnumParse<WeaponType>(row.value("weaponType", std::string("CandyRope")));

@@ -12,6 +12,7 @@
 
 #include "platform/content/AssetRef.h"
 #include "platform/content/FieldResolver.h"
+#include "platform/content/JsonCursor.h"
 #include "platform/content/NodeRef.h"
 #include "platform/content/Prefab.h"
 #include "platform/content/ReadContext.h"
@@ -29,6 +30,10 @@ namespace engine {
 
 // How each field type reads from and writes to content. `Read` leaves `out` as it was unless it
 // succeeds; it fails through ctx.Fail with what was expected and what was found.
+// `ReadText`, where a type has one, reads the same value straight from the text of a data asset
+// (no parsed document in between, which the pose library's size makes worth it). It must take
+// exactly the values `Read` takes, to the same result; on anything else it gives up (false)
+// without a word, `out` may be left half-written, and the file is read again through `Read`.
 // A class type without a specialisation is a plain record and must be registered.
 template <class T>
 struct FieldIO {
@@ -39,10 +44,19 @@ struct FieldIO {
             return ctx.Fail("expected an object (a " + info->name + "), got " + ReadContext::Describe(j));
         return info->ReadFields(j, &out, ctx);
     }
+    static bool ReadText(JsonCursor& in, T& out, ReadContext& ctx) {
+        const TypeInfo* info = ctx.FindType(typeid(T));
+        return info && info->ReadFieldsText(in, &out, ctx);
+    }
     static nlohmann::json Write(const T& value, WriteContext& ctx) {
         const TypeInfo* info = ctx.FindType(typeid(T));
         return info ? info->WriteFields(&value, ctx) : nlohmann::json();
     }
+};
+
+template <class T>
+concept TextReadable = requires(JsonCursor& in, T& out, ReadContext& ctx) {
+    { FieldIO<T>::ReadText(in, out, ctx) } -> std::same_as<bool>;
 };
 
 template <>
@@ -51,6 +65,10 @@ struct FieldIO<bool> {
         if (!j.is_boolean()) return ctx.Fail("expected true or false, got " + ReadContext::Describe(j));
         out = j.get<bool>();
         return true;
+    }
+    static bool ReadText(JsonCursor& in, bool& out, ReadContext&) {
+        out = in.Peek() == 't';
+        return in.Word(out ? "true" : "false");
     }
     static nlohmann::json Write(bool v, WriteContext&) { return v; }
 };
@@ -63,13 +81,26 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldIO<T> {
         else if (j.is_number_integer()) value = static_cast<double>(j.get<int64_t>());
         else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) value = j.get<double>();
         else return ctx.Fail("expected a whole number, got " + ReadContext::Describe(j));
-        if (value < static_cast<double>(std::numeric_limits<T>::min()) ||
-            value > static_cast<double>(std::numeric_limits<T>::max()))
-            return ctx.Fail("the number " + j.dump() + " is out of range");
+        if (!InRange(value)) return ctx.Fail("the number " + j.dump() + " is out of range");
+        out = static_cast<T>(value);
+        return true;
+    }
+    static bool ReadText(JsonCursor& in, T& out, ReadContext&) {
+        JsonCursor::NumberValue n;
+        if (!in.Number(n)) return false;
+        const double value = n.As<double>();
+        if ((n.kind == JsonCursor::NumberValue::Kind::Float && std::floor(value) != value) || !InRange(value))
+            return false;
         out = static_cast<T>(value);
         return true;
     }
     static nlohmann::json Write(T v, WriteContext&) { return v; }
+
+private:
+    static bool InRange(double value) {
+        return !(value < static_cast<double>(std::numeric_limits<T>::min()) ||
+                 value > static_cast<double>(std::numeric_limits<T>::max()));
+    }
 };
 
 template <std::floating_point T>
@@ -78,6 +109,14 @@ struct FieldIO<T> {
         if (!j.is_number()) return ctx.Fail("expected a number, got " + ReadContext::Describe(j));
         const T value = j.get<T>();
         if (!std::isfinite(value)) return ctx.Fail("the number is out of range");
+        out = value;
+        return true;
+    }
+    static bool ReadText(JsonCursor& in, T& out, ReadContext&) {
+        JsonCursor::NumberValue n;
+        if (!in.Number(n)) return false;
+        const T value = n.As<T>();
+        if (!std::isfinite(value)) return false;
         out = value;
         return true;
     }
@@ -91,6 +130,10 @@ struct FieldIO<std::string> {
         out = j.get<std::string>();
         return true;
     }
+    static bool ReadText(JsonCursor& in, std::string& out, ReadContext&) {
+        out.clear();
+        return in.String(out);
+    }
     static nlohmann::json Write(const std::string& v, WriteContext&) { return v; }
 };
 
@@ -103,6 +146,13 @@ struct FieldIO<E> {
         if (!value) return ctx.Fail("unknown value name \"" + name + "\" (" + Known() + ")");
         out = *value;
         return true;
+    }
+    static bool ReadText(JsonCursor& in, E& out, ReadContext&) {
+        std::string name;
+        if (!in.String(name)) return false;
+        auto value = EnumParse<E>(name);
+        if (value) out = *value;
+        return value.has_value();
     }
     static nlohmann::json Write(E v, WriteContext&) { return EnumName(v); }
 
@@ -134,6 +184,20 @@ struct FloatTuple {
         for (size_t i = 0; i < j.size(); ++i) out[i] = values[i];
         return true;
     }
+    static bool ReadText(JsonCursor& in, float* out, size_t minCount, size_t maxCount, ReadContext& ctx) {
+        float values[4] = {};
+        size_t count = 0;
+        if (!in.Open('[')) return false;
+        if (!in.Close(']')) {
+            for (bool more = true; more;) {
+                if (count == maxCount || !FieldIO<float>::ReadText(in, values[count++], ctx) || !in.Next(']', more))
+                    return false;
+            }
+        }
+        if (count < minCount) return false;
+        for (size_t i = 0; i < count; ++i) out[i] = values[i];
+        return true;
+    }
 };
 
 template <>
@@ -141,6 +205,12 @@ struct FieldIO<Vec2> {
     static bool Read(const nlohmann::json& j, Vec2& out, ReadContext& ctx) {
         float v[2] = {out.x, out.y};
         if (!FloatTuple::Read(j, v, 2, 2, ctx)) return false;
+        out = {v[0], v[1]};
+        return true;
+    }
+    static bool ReadText(JsonCursor& in, Vec2& out, ReadContext& ctx) {
+        float v[2] = {out.x, out.y};
+        if (!FloatTuple::ReadText(in, v, 2, 2, ctx)) return false;
         out = {v[0], v[1]};
         return true;
     }
@@ -155,6 +225,12 @@ struct FieldIO<Vec3> {
         out = {v[0], v[1], v[2]};
         return true;
     }
+    static bool ReadText(JsonCursor& in, Vec3& out, ReadContext& ctx) {
+        float v[3] = {out.x, out.y, out.z};
+        if (!FloatTuple::ReadText(in, v, 3, 3, ctx)) return false;
+        out = {v[0], v[1], v[2]};
+        return true;
+    }
     static nlohmann::json Write(Vec3 v, WriteContext&) { return {v.x, v.y, v.z}; }
 };
 
@@ -163,6 +239,12 @@ struct FieldIO<Quat> {
     static bool Read(const nlohmann::json& j, Quat& out, ReadContext& ctx) {
         Vec3 euler;
         if (!FieldIO<Vec3>::Read(j, euler, ctx)) return false;
+        out = Quat::Euler(euler);
+        return true;
+    }
+    static bool ReadText(JsonCursor& in, Quat& out, ReadContext& ctx) {
+        Vec3 euler;
+        if (!FieldIO<Vec3>::ReadText(in, euler, ctx)) return false;
         out = Quat::Euler(euler);
         return true;
     }
@@ -184,6 +266,19 @@ struct FieldIO<Color> {
         out = {v[0], v[1], v[2], v[3]};
         return true;
     }
+    static bool ReadText(JsonCursor& in, Color& out, ReadContext& ctx) {
+        if (in.Peek() == '"') {
+            std::string hex;
+            Color c;
+            if (!in.String(hex) || !Color::FromHex(hex, c)) return false;
+            out = c;
+            return true;
+        }
+        float v[4] = {out.r, out.g, out.b, 1.0f};
+        if (!FloatTuple::ReadText(in, v, 3, 4, ctx)) return false;
+        out = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
     static nlohmann::json Write(Color c, WriteContext&) { return {c.r, c.g, c.b, c.a}; }
 };
 
@@ -199,6 +294,19 @@ struct FieldIO<std::vector<T>> {
             T item{};
             if (!FieldIO<T>::Read(j[i], item, ctx)) return false;
             items.push_back(std::move(item));
+        }
+        out = std::move(items);
+        return true;
+    }
+    static bool ReadText(JsonCursor& in, std::vector<T>& out, ReadContext& ctx) requires TextReadable<T> {
+        std::vector<T> items;
+        if (!in.Open('[')) return false;
+        if (!in.Close(']')) {
+            for (bool more = true; more;) {
+                T item{};
+                if (!FieldIO<T>::ReadText(in, item, ctx) || !in.Next(']', more)) return false;
+                items.push_back(std::move(item));
+            }
         }
         out = std::move(items);
         return true;
@@ -314,6 +422,19 @@ struct FieldIO<AssetRef<T>> {
         std::shared_ptr<const void> asset;
         std::string why;
         if (!ctx.resolver().FindAsset(typeid(T), name, asset, why)) return ctx.Fail(why);
+        out = AssetRef<T>(name, std::static_pointer_cast<const T>(asset));
+        return true;
+    }
+    // The asset it names is loaded as Read loads it, and stays loaded if the read gives up later.
+    static bool ReadText(JsonCursor& in, AssetRef<T>& out, ReadContext& ctx) {
+        if (in.Peek() == 'n') {
+            out = AssetRef<T>();
+            return in.Word("null");
+        }
+        std::string name;
+        std::shared_ptr<const void> asset;
+        std::string why;
+        if (!in.String(name) || !ctx.resolver().FindAsset(typeid(T), name, asset, why)) return false;
         out = AssetRef<T>(name, std::static_pointer_cast<const T>(asset));
         return true;
     }

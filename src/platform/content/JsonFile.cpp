@@ -98,11 +98,14 @@ bool JsonFile::Parse(std::string_view text, std::string_view file, nlohmann::jso
 
 bool JsonFile::Read(const std::filesystem::path& path, std::string_view file, nlohmann::json& out, std::string& error) {
     std::string text;
-    if (!FileBytes::Read(path, text)) {
-        error = ReadContext::Format(file, "", "the file cannot be read");
-        return false;
-    }
-    return Parse(text, file, out, error);
+    return ReadText(path, file, text, error) && Parse(text, file, out, error);
+}
+
+bool JsonFile::ReadText(const std::filesystem::path& path, std::string_view file, std::string& text,
+                        std::string& error) {
+    if (FileBytes::Read(path, text)) return true;
+    error = ReadContext::Format(file, "", "the file cannot be read");
+    return false;
 }
 
 }  // namespace engine

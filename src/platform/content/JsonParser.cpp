@@ -1,286 +1,74 @@
 #include "platform/content/JsonParser.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
+#include <string>
 
 namespace engine {
-namespace {
 
 using json = nlohmann::json;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-}  // namespace
-
 bool JsonParser::Parse(std::string_view text, json& out) {
     JsonParser parser(text);
-    if (!parser.SkipSpace() || !parser.Value(out, 0) || !parser.SkipSpace() || parser.at_ != parser.end_) {
+    if (!parser.in_.SkipSpace() || !parser.Value(out) || !parser.in_.SkipSpace() || !parser.in_.AtEnd()) {
         out = nullptr;
         return false;
     }
     return true;
 }
 
-bool JsonParser::Value(json& out, int depth) {
-    if (at_ == end_) return false;
-    switch (*at_) {
-        case '{': return Object(out, depth + 1);
-        case '[': return Array(out, depth + 1);
+bool JsonParser::Value(json& out) {
+    switch (in_.Peek()) {
+        case '{': return Object(out);
+        case '[': return Array(out);
         case '"': {
             out = json::value_t::string;
-            return String(out.get_ref<std::string&>());
+            return in_.String(out.get_ref<std::string&>());
         }
-        case 't': out = true; return Word("true");
-        case 'f': out = false; return Word("false");
-        case 'n': out = nullptr; return Word("null");
+        case 't': out = true; return in_.Word("true");
+        case 'f': out = false; return in_.Word("false");
+        case 'n': out = nullptr; return in_.Word("null");
         default: return Number(out);
     }
 }
 
-bool JsonParser::Object(json& out, int depth) {
-    if (depth > kMaxDepth) return false;
-    ++at_;
+bool JsonParser::Object(json& out) {
+    if (!in_.Open('{')) return false;
     out = json::value_t::object;
     auto& members = out.get_ref<json::object_t&>();
-    if (!SkipSpace()) return false;
-    if (at_ != end_ && *at_ == '}') {
-        ++at_;
-        return true;
-    }
+    if (in_.Close('}')) return true;
     std::string key;
-    for (;;) {
-        if (at_ == end_ || *at_ != '"') return false;
-        key.clear();
-        if (!String(key) || !SkipSpace() || at_ == end_ || *at_ != ':') return false;
-        ++at_;
+    for (bool more = true; more;) {
         // A key given twice keeps its last value, as nlohmann's parser does.
-        if (!SkipSpace() || !Value(members[key], depth) || !SkipSpace() || at_ == end_) return false;
-        if (*at_ == '}') {
-            ++at_;
-            return true;
-        }
-        if (*at_ != ',') return false;
-        ++at_;
-        if (!SkipSpace()) return false;
+        if (!in_.Key(key) || !Value(members[key]) || !in_.Next('}', more)) return false;
     }
+    return true;
 }
 
-bool JsonParser::Array(json& out, int depth) {
-    if (depth > kMaxDepth) return false;
-    ++at_;
+bool JsonParser::Array(json& out) {
+    if (!in_.Open('[')) return false;
     out = json::value_t::array;
     auto& items = out.get_ref<json::array_t&>();
-    if (!SkipSpace()) return false;
-    if (at_ != end_ && *at_ == ']') {
-        ++at_;
-        return true;
-    }
-    for (;;) {
+    if (in_.Close(']')) return true;
+    for (bool more = true; more;) {
         items.emplace_back();
-        if (!Value(items.back(), depth) || !SkipSpace() || at_ == end_) return false;
-        if (*at_ == ']') {
-            ++at_;
-            return true;
-        }
-        if (*at_ != ',') return false;
-        ++at_;
-        if (!SkipSpace()) return false;
-    }
-}
-
-// At the opening quote; leaves past the closing one.
-bool JsonParser::String(std::string& out) {
-    ++at_;
-    for (;;) {
-        const char* run = at_;
-        while (at_ != end_) {
-            const auto c = static_cast<unsigned char>(*at_);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++at_;
-        }
-        out.append(run, static_cast<size_t>(at_ - run));
-        if (at_ == end_) return false;
-        const auto c = static_cast<unsigned char>(*at_);
-        if (c == '"') {
-            ++at_;
-            return true;
-        }
-        if (c < 0x20) return false;
-        if (!(c == '\\' ? Escape(out) : Utf8Sequence(out))) return false;
-    }
-}
-
-bool JsonParser::Escape(std::string& out) {
-    if (end_ - at_ < 2) return false;
-    const char kind = at_[1];
-    at_ += 2;
-    switch (kind) {
-        case '"': out += '"'; return true;
-        case '\\': out += '\\'; return true;
-        case '/': out += '/'; return true;
-        case 'b': out += '\b'; return true;
-        case 'f': out += '\f'; return true;
-        case 'n': out += '\n'; return true;
-        case 'r': out += '\r'; return true;
-        case 't': out += '\t'; return true;
-        case 'u': break;
-        default: return false;
-    }
-    unsigned code = 0;
-    if (!Hex4(code) || (code >= 0xDC00 && code <= 0xDFFF)) return false;
-    if (code >= 0xD800 && code <= 0xDBFF) {
-        unsigned low = 0;
-        if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') return false;
-        at_ += 2;
-        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-    }
-    AppendUtf8(out, code);
-    return true;
-}
-
-bool JsonParser::Hex4(unsigned& out) {
-    if (end_ - at_ < 4) return false;
-    out = 0;
-    for (int i = 0; i < 4; ++i, ++at_) {
-        const char c = *at_;
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
-        else return false;
-        out = out * 16 + digit;
+        if (!Value(items.back()) || !in_.Next(']', more)) return false;
     }
     return true;
 }
 
-// The well-formed sequences of RFC 3629, the ones nlohmann's parser takes.
-bool JsonParser::Utf8Sequence(std::string& out) {
-    const auto lead = static_cast<unsigned char>(*at_);
-    int follow = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) follow = 1;
-    else if (lead == 0xE0) follow = 2, low = 0xA0;
-    else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) follow = 2;
-    else if (lead == 0xED) follow = 2, high = 0x9F;
-    else if (lead == 0xF0) follow = 3, low = 0x90;
-    else if (lead >= 0xF1 && lead <= 0xF3) follow = 3;
-    else if (lead == 0xF4) follow = 3, high = 0x8F;
-    else return false;
-    if (end_ - at_ <= follow) return false;
-    for (int i = 1; i <= follow; ++i) {
-        const auto c = static_cast<unsigned char>(at_[i]);
-        if (c < low || c > high) return false;
-        low = 0x80;
-        high = 0xBF;
-    }
-    out.append(at_, static_cast<size_t>(follow + 1));
-    at_ += follow + 1;
-    return true;
-}
-
-// nlohmann's grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?. Integers that fit stay
-// integers (unsigned when not negative); anything out of range is left to nlohmann's parser.
+// Integers that fit stay integers (unsigned when not negative), as nlohmann's parser keeps them.
 bool JsonParser::Number(json& out) {
-    const char* start = at_;
-    const char* p = at_;
-    if (p != end_ && *p == '-') ++p;
-    if (p == end_ || !IsDigit(*p)) return false;
-    if (*p == '0') ++p;
-    else
-        while (p != end_ && IsDigit(*p)) ++p;
-    bool integer = true;
-    if (p != end_ && *p == '.') {
-        integer = false;
-        ++p;
-        if (p == end_ || !IsDigit(*p)) return false;
-        while (p != end_ && IsDigit(*p)) ++p;
+    JsonCursor::NumberValue number;
+    if (!in_.Number(number)) return false;
+    switch (number.kind) {
+        case JsonCursor::NumberValue::Kind::Unsigned:
+            out = static_cast<json::number_unsigned_t>(number.unsignedValue);
+            break;
+        case JsonCursor::NumberValue::Kind::Integer:
+            out = static_cast<json::number_integer_t>(number.integerValue);
+            break;
+        case JsonCursor::NumberValue::Kind::Float: out = static_cast<json::number_float_t>(number.floatValue); break;
     }
-    if (p != end_ && (*p == 'e' || *p == 'E')) {
-        integer = false;
-        ++p;
-        if (p != end_ && (*p == '+' || *p == '-')) ++p;
-        if (p == end_ || !IsDigit(*p)) return false;
-        while (p != end_ && IsDigit(*p)) ++p;
-    }
-    at_ = p;
-    if (integer && *start == '-') {
-        int64_t value = 0;
-        const auto [end, ec] = std::from_chars(start, p, value);
-        if (ec != std::errc() || end != p) return false;
-        out = static_cast<json::number_integer_t>(value);
-        return true;
-    }
-    if (integer) {
-        uint64_t value = 0;
-        const auto [end, ec] = std::from_chars(start, p, value);
-        if (ec != std::errc() || end != p) return false;
-        out = static_cast<json::number_unsigned_t>(value);
-        return true;
-    }
-    double value = 0;
-    const auto [end, ec] = std::from_chars(start, p, value);
-    if (ec != std::errc() || end != p || !std::isfinite(value)) return false;
-    out = static_cast<json::number_float_t>(value);
     return true;
-}
-
-bool JsonParser::Word(std::string_view word) {
-    if (static_cast<size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
-    at_ += word.size();
-    return true;
-}
-
-// Whitespace and comments; false on a comment that is broken or a NUL, which nlohmann's
-// parser reads as the end of the text.
-bool JsonParser::SkipSpace() {
-    for (;;) {
-        while (at_ != end_ && IsSpace(*at_)) ++at_;
-        if (at_ == end_ || *at_ != '/') return at_ == end_ || *at_ != '\0';
-        if (!Comment()) return false;
-    }
-}
-
-bool JsonParser::Comment() {
-    if (end_ - at_ < 2) return false;
-    if (at_[1] == '/') {
-        at_ += 2;
-        while (at_ != end_ && *at_ != '\n' && *at_ != '\r') {
-            if (*at_ == '\0') return false;
-            ++at_;
-        }
-        return true;
-    }
-    if (at_[1] != '*') return false;
-    at_ += 2;
-    for (; end_ - at_ >= 2; ++at_) {
-        if (*at_ == '\0') return false;
-        if (at_[0] == '*' && at_[1] == '/') {
-            at_ += 2;
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace engine

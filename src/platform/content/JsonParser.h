@@ -1,8 +1,9 @@
 #pragma once
-#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/content/JsonCursor.h"
 
 namespace engine {
 
@@ -16,24 +17,14 @@ public:
     static bool Parse(std::string_view text, nlohmann::json& out);
 
 private:
-    explicit JsonParser(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    explicit JsonParser(std::string_view text) : in_(text) {}
 
-    bool Value(nlohmann::json& out, int depth);
-    bool Object(nlohmann::json& out, int depth);
-    bool Array(nlohmann::json& out, int depth);
-    bool String(std::string& out);
-    bool Escape(std::string& out);
-    bool Utf8Sequence(std::string& out);
-    bool Hex4(unsigned& out);
+    bool Value(nlohmann::json& out);
+    bool Object(nlohmann::json& out);
+    bool Array(nlohmann::json& out);
     bool Number(nlohmann::json& out);
-    bool Word(std::string_view word);
-    bool SkipSpace();
-    bool Comment();
 
-    static constexpr int kMaxDepth = 512;
-
-    const char* at_;
-    const char* end_;
+    JsonCursor in_;
 };
 
 }  // namespace engine

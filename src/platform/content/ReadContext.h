@@ -34,8 +34,10 @@ public:
     bool Push(std::string_view key);
     bool Push(size_t index);
     void Pop() { tokens_.pop_back(); }
-    void SetBase(std::string pointer) {
-        base_ = std::move(pointer);
+    // Starts the next read at `pointer`; one context serves a run of reads this way, each
+    // stopping at its first failure.
+    void SetBase(std::string_view pointer) {
+        base_.assign(pointer);
         tokens_.clear();
     }
     std::string Pointer() const;

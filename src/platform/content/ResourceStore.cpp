@@ -75,6 +75,9 @@ std::shared_ptr<const TemplateData> ResourceStore::LoadTemplateFor(std::string_v
     const std::string key(name);
     std::string why;
     auto file = index_.Find(name, &why);
+    auto cached = file ? templates_.find(key) : templates_.end();
+    // A fresh entry is not being loaded: a template is cached only once it has compiled.
+    if (cached != templates_.end() && FileStamp::FreshWith(cached->second->sources, *file)) return cached->second;
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec)) {
         templates_.erase(key);
@@ -82,10 +85,7 @@ std::shared_ptr<const TemplateData> ResourceStore::LoadTemplateFor(std::string_v
         return nullptr;
     }
     if (InCycle(*file, name, "nested templates", failure)) return nullptr;
-    if (auto it = templates_.find(key); it != templates_.end()) {
-        if (Fresh(it->second->sources)) return it->second;
-        templates_.erase(it);
-    }
+    if (cached != templates_.end()) templates_.erase(cached);
     const FileStamp stamp = FileStamp::Of(*file);
     const std::string label = index_.Label(*file);
     nlohmann::json json;
@@ -144,15 +144,16 @@ std::shared_ptr<const void> ResourceStore::LoadAssetFor(std::type_index type, st
     }
     std::string why;
     auto file = index_.Find(name, &why);
+    if (auto it = file ? assets_.find(key) : assets_.end();
+        it != assets_.end() && it->second.type == type && FileStamp::FreshWith(it->second.sources, *file)) {
+        if (sources) FileStamp::Append(*sources, it->second.sources);
+        return it->second.data;
+    }
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec)) {
         assets_.erase(key);
         failure = {why.empty() ? "missing asset: no asset named \"" + key + "\"" : why, false};
         return nullptr;
-    }
-    if (auto it = assets_.find(key); it != assets_.end() && it->second.type == type && Fresh(it->second.sources)) {
-        if (sources) FileStamp::Append(*sources, it->second.sources);
-        return it->second.data;
     }
     if (InCycle(*file, name, "assets that refer to each other", failure)) return nullptr;
     loading_.push_back({*file, key});
@@ -202,9 +203,21 @@ std::shared_ptr<const void> ResourceStore::ReadAsset(std::type_index type, const
                                                      LoadFailure& failure) {
     const TypeInfo* info = registry_.Find(type);
     const std::string label = index_.Label(file);
-    nlohmann::json json;
+    std::string text;
     std::string error;
-    if (!JsonFile::Read(file, label, json, error)) {
+    if (!JsonFile::ReadText(file, label, text, error)) {
+        failure = {error, true};
+        return nullptr;
+    }
+    CheckResolver resolver(*this, nullptr);
+    if (info->ReadsText()) {
+        // Straight from the text when it holds nothing the parsed read has to judge.
+        std::shared_ptr<void> record = info->createRecord();
+        ReadContext ctx(registry_, resolver, label);
+        if (info->ReadAssetText(text, record.get(), ctx)) return record;
+    }
+    nlohmann::json json;
+    if (!JsonFile::Parse(text, label, json, error)) {
         failure = {error, true};
         return nullptr;
     }
@@ -222,7 +235,6 @@ std::shared_ptr<const void> ResourceStore::ReadAsset(std::type_index type, const
         return nullptr;
     }
     std::shared_ptr<void> record = info->createRecord();
-    CheckResolver resolver(*this, nullptr);
     ReadContext ctx(registry_, resolver, label);
     if (!info->ReadFields(json, record.get(), ctx, {"type"})) {
         failure = {resolver.nestedFailure().empty() ? ctx.Error() : resolver.nestedFailure(), true};

@@ -95,15 +95,15 @@ void CreateObjects(World& world, const TemplateData& data, const TemplateBuilder
 
 bool SetFields(const ComponentRegistry& registry, const TemplateData& data, FieldResolver& resolver,
                const std::vector<std::vector<Component*>>& components) {
+    ReadContext ctx(registry, resolver, data.file);
     for (size_t i = 0; i < data.nodes.size(); ++i) {
         for (size_t c = 0; c < components[i].size(); ++c) {
             const ComponentDesc& desc = data.nodes[i].components[c];
             void* target = desc.type->target(*components[i][c]);
             for (const FieldSetting& s : desc.fields) {
-                ReadContext ctx(registry, resolver, data.file);
-                ctx.SetBase(s.pointer);
+                ctx.SetBase(*s.pointer);
                 ctx.scope = s.scope;
-                if (!s.field->read(s.value, target, ctx)) {
+                if (!s.field->read(*s.value, target, ctx)) {
                     Log::Error(ctx.Error());
                     return false;
                 }

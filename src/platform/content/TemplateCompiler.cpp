@@ -201,8 +201,9 @@ bool TemplateCompiler::ReadComponents(const json& j, const std::string& pointer,
             }
             const FieldInfo* field = info->FindField(key);
             if (!field) return Fail(Join(here, key), "unknown field: " + info->name + " has no field \"" + key + "\"");
-            if (!ShallowEnough(value, Join(here, key))) return false;
-            desc.fields.push_back({field, value, scope, Join(here, key)});
+            auto place = std::make_shared<const std::string>(Join(here, key));
+            if (!ShallowEnough(value, *place)) return false;
+            desc.fields.push_back({field, std::make_shared<const json>(value), scope, std::move(place)});
         }
         auto& node = data_->nodes[static_cast<size_t>(index)];
         for (size_t f = 0; f < desc.fields.size(); ++f) pending_.push_back({index, node.components.size(), f});
@@ -290,7 +291,8 @@ bool TemplateCompiler::ReadOverride(const json& j, const std::string& pointer, i
     auto existing =
         std::find_if(desc->fields.begin(), desc->fields.end(), [&](const FieldSetting& s) { return s.field == info; });
     if (!ShallowEnough(*value, valueAt)) return false;
-    FieldSetting setting{info, *value, scope, valueAt};
+    FieldSetting setting{info, std::make_shared<const json>(*value), scope,
+                         std::make_shared<const std::string>(valueAt)};
     size_t slot = static_cast<size_t>(existing - desc->fields.begin());
     if (existing != desc->fields.end()) *existing = std::move(setting);
     else desc->fields.push_back(std::move(setting));
@@ -300,14 +302,14 @@ bool TemplateCompiler::ReadOverride(const json& j, const std::string& pointer, i
 
 bool TemplateCompiler::CheckFields() {
     CheckResolver resolver(store_, data_.get());
+    ReadContext ctx(registry_, resolver, file_);
+    ctx.checkOnly = true;
     for (const Pending& p : pending_) {
         const ComponentDesc& c = data_->nodes[static_cast<size_t>(p.node)].components[p.component];
         const FieldSetting& s = c.fields[p.field];
-        ReadContext ctx(registry_, resolver, file_);
-        ctx.SetBase(s.pointer);
+        ctx.SetBase(*s.pointer);
         ctx.scope = s.scope;
-        ctx.checkOnly = true;
-        if (!s.field->read(s.value, c.type->target(c.type->Scratch()), ctx))
+        if (!s.field->read(*s.value, c.type->target(c.type->Scratch()), ctx))
             return resolver.nestedFailure().empty() ? Fail({ctx.Error(), true})
                                                     : Fail({resolver.nestedFailure(), true});
     }

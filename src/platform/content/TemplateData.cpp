@@ -15,6 +15,7 @@ bool Look(const std::filesystem::path& path, FileStamp& stamp) {
     stamp.seconds = info.st_mtim.tv_sec;
     stamp.nanoseconds = info.st_mtim.tv_nsec;
     stamp.size = static_cast<uintmax_t>(info.st_size);
+    stamp.regular = S_ISREG(info.st_mode);
     return true;
 }
 
@@ -29,7 +30,17 @@ FileStamp FileStamp::Of(const std::filesystem::path& path) {
 
 bool FileStamp::Unchanged() const {
     FileStamp now;
-    return found && Look(path, now) && now.seconds == seconds && now.nanoseconds == nanoseconds && now.size == size;
+    return found && Look(path, now) && now.seconds == seconds && now.nanoseconds == nanoseconds && now.size == size &&
+           now.regular == regular;
+}
+
+bool FileStamp::FreshWith(const std::vector<FileStamp>& stamps, const std::filesystem::path& file) {
+    bool holdsFile = false;
+    for (const FileStamp& s : stamps) {
+        if (!s.Unchanged()) return false;
+        holdsFile = holdsFile || (s.regular && s.path.native() == file.native());
+    }
+    return holdsFile;
 }
 
 void FileStamp::Append(std::vector<FileStamp>& into, const std::vector<FileStamp>& from) {

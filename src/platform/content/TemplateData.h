@@ -20,11 +20,12 @@ struct TypeInfo;
 
 // One authored field value, checked when its template was loaded. `scope` is the node index
 // of the template root its paths start from (a nested template's own root for its values).
+// The value and its place are shared, not copied, by every template that nests this one.
 struct FieldSetting {
     const FieldInfo* field = nullptr;
-    nlohmann::json value;
+    std::shared_ptr<const nlohmann::json> value;
     int scope = 0;
-    std::string pointer;  // where it was written, for messages
+    std::shared_ptr<const std::string> pointer;  // where it was written, for messages
 };
 
 struct ComponentDesc {
@@ -51,20 +52,24 @@ struct NodeDesc {
 // files on every load.
 struct FileStamp {
     std::filesystem::path path;
-    bool found = false;   // whether the file could be looked at when stamped
-    int64_t seconds = 0;  // its last write time
+    bool found = false;    // whether the file could be looked at when stamped
+    bool regular = false;  // a regular file then, not a folder or a device
+    int64_t seconds = 0;   // its last write time
     int64_t nanoseconds = 0;
     uintmax_t size = 0;
 
     static FileStamp Of(const std::filesystem::path& path);
     bool Unchanged() const;
+    // Whether every stamp is unchanged and one of them is `file` as a regular file: the one stat
+    // that says a cached entry is fresh also says its file is still there to be read.
+    static bool FreshWith(const std::vector<FileStamp>& stamps, const std::filesystem::path& file);
     // Adds the stamps of `from` that `into` does not hold already (a template nests the same one
     // many times, and each copy would be looked at again).
     static void Append(std::vector<FileStamp>& into, const std::vector<FileStamp>& from);
     // The same file (by its path as the index spells it) in the same state.
     bool operator==(const FileStamp& other) const {
         return size == other.size && seconds == other.seconds && nanoseconds == other.nanoseconds &&
-               found == other.found && path.native() == other.path.native();
+               found == other.found && regular == other.regular && path.native() == other.path.native();
     }
 };
 

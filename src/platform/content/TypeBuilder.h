@@ -28,7 +28,13 @@ public:
                                          },
                                          [member](const void* owner, WriteContext& ctx) {
                                              return FieldIO<M>::Write(static_cast<const T*>(owner)->*member, ctx);
-                                         }});
+                                         },
+                                         {}});
+        if constexpr (TextReadable<M>) {
+            info_.fields.back().readText = [member](JsonCursor& in, void* owner, ReadContext& ctx) {
+                return FieldIO<M>::ReadText(in, static_cast<T*>(owner)->*member, ctx);
+            };
+        }
         return *this;
     }
 
@@ -60,7 +66,8 @@ public:
                                          [get](const void* owner, WriteContext& ctx) {
                                              return FieldIO<V>::Write(std::invoke(get, *static_cast<const T*>(owner)),
                                                                       ctx);
-                                         }});
+                                         },
+                                         {}});
         return *this;
     }
 
@@ -79,7 +86,13 @@ public:
                                              },
                                              [write = f.write](const void* owner, WriteContext& ctx) {
                                                  return write(static_cast<const B*>(static_cast<const T*>(owner)), ctx);
-                                             }});
+                                             },
+                                             {}});
+            if (f.readText) {
+                info_.fields.back().readText = [readText = f.readText](JsonCursor& in, void* owner, ReadContext& ctx) {
+                    return readText(in, static_cast<B*>(static_cast<T*>(owner)), ctx);
+                };
+            }
         }
         return *this;
     }

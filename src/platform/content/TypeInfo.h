@@ -13,6 +13,7 @@
 namespace engine {
 
 class Component;
+class JsonCursor;
 class ReadContext;
 class WriteContext;
 
@@ -22,6 +23,10 @@ struct FieldInfo {
     std::string name;
     std::function<bool(const nlohmann::json& value, void* owner, ReadContext& ctx)> read;
     std::function<nlohmann::json(const void* owner, WriteContext& ctx)> write;
+    // The same read straight from the text, for field types that have one (null otherwise): it
+    // gives up (false) on anything but a value `read` takes as it is, leaving `owner` to be
+    // thrown away, and the caller reads the whole file again through `read`.
+    std::function<bool(JsonCursor& in, void* owner, ReadContext& ctx)> readText;
 };
 
 // What an asset loader is asked for: the name, and the file of the type's extension that the
@@ -52,6 +57,17 @@ struct TypeInfo {
     bool ReadFields(const nlohmann::json& object, void* owner, ReadContext& ctx,
                     std::initializer_list<std::string_view> reserved = {}) const;
     nlohmann::json WriteFields(const void* owner, WriteContext& ctx) const;
+    // Whether every field can be read straight from the text (a record nested in one may still
+    // give up when it is reached).
+    bool ReadsText() const;
+    // ReadFields straight from the text of an object at `in`: true only when each key is a field
+    // that reads from text, given once, and every value is one the field takes as it is, so that
+    // `owner` holds what ReadFields makes of the same text. With `typed`, the object must also
+    // carry "type": this type's name, which is not a field. False gives up and says nothing.
+    bool ReadFieldsText(JsonCursor& in, void* owner, ReadContext& ctx, bool typed = false) const;
+    // A whole data asset file straight from its text: its object, typed, and nothing after it but
+    // space and comments. False gives up, as ReadFieldsText does.
+    bool ReadAssetText(std::string_view text, void* owner, ReadContext& ctx) const;
 
     // A detached instance of a component type: checks fields and answers "is this a T" while a
     // template is checked, before any real component exists.

@@ -17,6 +17,22 @@ void RegisterContentTestTypes(engine::ComponentRegistry& r) {
         .Field("mood", &Stats::mood)
         .Field("tags", &Stats::tags);
     r.RegisterRecord<Palette>("Palette").Field("title", &Palette::title).Field("colors", &Palette::colors);
+    r.RegisterRecord<Sample>("Sample")
+        .Field("flag", &Sample::flag)
+        .Field("count", &Sample::count)
+        .Field("small", &Sample::small)
+        .Field("ratio", &Sample::ratio)
+        .Field("label", &Sample::label)
+        .Field("mood", &Sample::mood)
+        .Field("offset", &Sample::offset)
+        .Field("spot", &Sample::spot)
+        .Field("tint", &Sample::tint)
+        .Field("turn", &Sample::turn)
+        .Field("grid", &Sample::grid)
+        .Field("stats", &Sample::stats)
+        .Field("history", &Sample::history)
+        .Field("nested", &Sample::nested)
+        .Field("palette", &Sample::palette);
     r.RegisterComponent<Target>("Target").Field("id", &Target::id);
     r.RegisterComponent<FancyTarget>("FancyTarget").Inherit<Target>().Field("extra", &FancyTarget::extra);
     r.RegisterComponent<AllFields>("AllFields")

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,26 @@ struct Stats {
 struct Palette {  // a data asset
     std::string title;
     std::vector<engine::Color> colors;
+};
+
+// A data asset with a field of every kind that reads straight from text; it nests in itself to
+// any depth.
+struct Sample {
+    bool flag = false;
+    int count = 0;
+    uint8_t small = 0;
+    float ratio = 0;
+    std::string label;
+    Mood mood = Mood::Calm;
+    engine::Vec2 offset;
+    engine::Vec3 spot;
+    engine::Color tint;
+    engine::Quat turn;
+    std::vector<std::vector<int>> grid;
+    Stats stats;
+    std::vector<Stats> history;
+    std::vector<Sample> nested;
+    engine::AssetRef<Palette> palette;
 };
 
 // Records its hooks in a shared journal, and what it could see of its references at Awake.

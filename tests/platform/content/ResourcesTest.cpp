@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 #include "platform/content/ContentFixture.h"
 #include "platform/content/Layers.h"
@@ -106,6 +112,34 @@ TEST_F(ResourcesTest, ATemplateNestingOnePartTwiceIsRefreshedWhenThePartChanges)
     ASSERT_NE(pair, nullptr);
     for (Target* target : pair->GetComponentsInChildren<Target>()) EXPECT_EQ(target->id, 22);
     EXPECT_EQ(pair->GetComponentsInChildren<Target>().size(), 2u);
+}
+
+// A cached template or asset is reused only while its file is still a file: one that became a
+// folder of the very size and time the file had is missing, as if it had never been read.
+TEST_F(ResourcesTest, ACachedEntryWhoseFileBecameAFolderOfItsSizeAndTimeIsMissing) {
+    std::filesystem::create_directory(content.root() / "probe");
+    struct stat folder {};
+    ASSERT_EQ(::stat((content.root() / "probe").c_str(), &folder), 0);
+    const auto padded = [&](std::string text) { return text + std::string(folder.st_size - text.size(), ' '); };
+    content.Write("Part.json", padded(R"({"components": [{"type": "Target", "id": 1}]})"));
+    content.Write("data/Warm.json", padded(R"({"type": "Palette", "title": "warm"})"));
+    ASSERT_TRUE(Resources::Load("Part"));
+    ASSERT_TRUE(Resources::LoadAsset<contenttest::Palette>("Warm"));
+    for (const char* name : {"Part.json", "data/Warm.json"}) {
+        const std::filesystem::path file = content.root() / name;
+        struct stat was {};
+        ASSERT_EQ(::stat(file.c_str(), &was), 0);
+        content.Remove(name);
+        std::filesystem::create_directory(file);
+        const struct timespec times[2] = {was.st_atim, was.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    LogCapture log;
+    EXPECT_FALSE(Resources::Load("Part"));
+    EXPECT_FALSE(Resources::LoadAsset<contenttest::Palette>("Warm"));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (std::vector<std::string>{"content: missing template: no template named \"Part\"",
+                                        "content: missing asset: no asset named \"Warm\""}));
 }
 
 TEST_F(ResourcesTest, DataAssetsLoadOnceAndAreShared) {
