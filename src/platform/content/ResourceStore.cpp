@@ -209,9 +209,10 @@ std::shared_ptr<const void> ResourceStore::ReadAsset(std::type_index type, const
         failure = {error, true};
         return nullptr;
     }
-    CheckResolver resolver(*this, nullptr);
     if (info->ReadsText()) {
-        // Straight from the text when it holds nothing the parsed read has to judge.
+        // Straight from the text when it holds nothing the parsed read has to judge. Its resolver
+        // is its own: a nested failure it met must not stand for the parsed read's first fault.
+        CheckResolver resolver(*this, nullptr);
         std::shared_ptr<void> record = info->createRecord();
         ReadContext ctx(registry_, resolver, label);
         if (info->ReadAssetText(text, record.get(), ctx)) return record;
@@ -235,6 +236,7 @@ std::shared_ptr<const void> ResourceStore::ReadAsset(std::type_index type, const
         return nullptr;
     }
     std::shared_ptr<void> record = info->createRecord();
+    CheckResolver resolver(*this, nullptr);
     ReadContext ctx(registry_, resolver, label);
     if (!info->ReadFields(json, record.get(), ctx, {"type"})) {
         failure = {resolver.nestedFailure().empty() ? ctx.Error() : resolver.nestedFailure(), true};

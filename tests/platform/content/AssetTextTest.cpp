@@ -28,7 +28,10 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class AssetTextTest : public ContentTest {
 protected:
-    AssetTextTest() { content.Write("Warm.json", R"({"type": "Palette", "title": "warm", "colors": [[1, 0, 0]]})"); }
+    AssetTextTest() {
+        content.Write("Warm.json", R"({"type": "Palette", "title": "warm", "colors": [[1, 0, 0]]})");
+        content.Write("Broken.json", R"({"type": "Palette", "title": })");
+    }
     AssetReads Reads() {
         return AssetReads(ResourceStore::Of(h.engine()), ComponentRegistry::Of(h.engine()),
                           *ComponentRegistry::Of(h.engine()).Find<contenttest::Sample>());
@@ -143,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "X.json: /palette: missing asset: no asset named \"Cold\""},
                     LeftCase{"an_asset_naming_itself", R"({"type": "Sample", "nested": [{"palette": "X"}]})",
                              "X.json: /nested/0/palette: assets that refer to each other form a cycle: X -> X"},
+                    // The straight read meets the broken asset first; the parsed read meets the
+                    // fraction first and says so, as it did before there was a straight read.
+                    LeftCase{"a_broken_asset_after_a_fault", R"({"type": "Sample", "palette": "Broken", "count": 2.5})",
+                             "X.json: /count: expected a whole number, got the number 2.500000"},
                     LeftCase{"a_number_for_an_asset", R"({"type": "Sample", "palette": 3})",
                              "X.json: /palette: expected an asset name or null, got the number 3"},
                     LeftCase{"an_object_for_a_list", R"({"type": "Sample", "history": {}})",
