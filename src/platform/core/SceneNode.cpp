@@ -64,14 +64,14 @@ void SceneNode::SetRotation(const Quat& world) {
 }
 
 void SceneNode::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    if (!parent_ || !parent_->Cached().unitScale) {
+    const WorldPose* above = parent_ ? &parent_->Cached() : nullptr;
+    if (!above || !above->unitScale) {
         SetPosition(p);
         SetRotation(q);
         return;
     }
-    const WorldPose& above = parent_->Cached();
-    const Quat inverse = above.rotation.Inverse();
-    localPosition_ = inverse * (p - above.localToWorld.GetPosition());
+    const Quat inverse = above->rotation.Inverse();
+    localPosition_ = inverse * (p - above->localToWorld.GetPosition());
     SetLocalRotation(inverse * q);
 }
 
