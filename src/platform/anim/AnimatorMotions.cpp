@@ -19,7 +19,7 @@ SampledPose AnimatorMotions::Motion::Sample(float time) const {
     const float span = keys[i + 1].first - keys[i].first;
     const float u = span > 0 ? std::clamp((t - keys[i].first) / span, 0.0f, 1.0f) : 1.0f;
     const float eased = u * u * (3.0f - 2.0f * u);  // ease in and out, so keys read as holds
-    return SampledPose::Blend(keys[i].second, keys[i + 1].second, eased);
+    return spans[i].At(eased);
 }
 
 std::shared_ptr<const AnimatorMotions> AnimatorMotions::For(std::shared_ptr<const AnimatorController> controller,
@@ -66,6 +66,7 @@ AnimatorMotions::Motion AnimatorMotions::Resolve(const AnimatorState& state, boo
                    "', which the pose library does not have; it holds the rest pose");
         add(0, Pose{});
     }
+    for (size_t i = 0; i + 1 < m.keys.size(); ++i) m.spans.emplace_back(m.keys[i].second, m.keys[i + 1].second);
     return m;
 }
 

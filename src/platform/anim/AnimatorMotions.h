@@ -6,6 +6,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/PoseLibrary.h"
+#include "platform/anim/PoseSpan.h"
 #include "platform/anim/SampledPose.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class AnimatorMotions {
 public:
     struct Motion {
         std::vector<std::pair<float, SampledPose>> keys;
+        std::vector<PoseSpan> spans;  // keys[i] → keys[i + 1]
         bool loop = false;
         float length() const { return keys.empty() ? 0.0f : keys.back().first; }
         SampledPose Sample(float time) const;

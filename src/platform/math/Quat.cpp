@@ -122,19 +122,27 @@ float Quat::Angle(Quat a, Quat b) {
 
 Quat Quat::Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
-Quat Quat::SlerpUnclamped(Quat a, Quat b, float t) {
-    a = a.Normalized();
-    b = b.Normalized();
-    float d = Dot(a, b);
+Quat Quat::SlerpUnclamped(Quat a, Quat b, float t) { return ArcBetween(a, b).Along(t); }
+
+SlerpArc Quat::ArcBetween(Quat a, Quat b) {
+    SlerpArc arc{a.Normalized(), b.Normalized()};
+    float d = Dot(arc.from, arc.to);
     if (d < 0.0f) {
-        b = -b;
+        arc.to = -arc.to;
         d = -d;
     }
     // Nearly equal rotations: the sine ratio loses precision, and a straight blend is exact enough.
-    if (d > 0.9995f) return Added(Scaled(a, 1.0f - t), Scaled(b, t)).Normalized();
-    float theta = std::acos(d);
-    float s = std::sin(theta);
-    return Added(Scaled(a, std::sin((1.0f - t) * theta) / s), Scaled(b, std::sin(t * theta) / s)).Normalized();
+    arc.straight = d > 0.9995f;
+    if (arc.straight) return arc;
+    arc.angle = std::acos(d);
+    arc.sine = std::sin(arc.angle);
+    return arc;
+}
+
+Quat SlerpArc::Along(float t) const {
+    if (straight) return Added(Scaled(from, 1.0f - t), Scaled(to, t)).Normalized();
+    return Added(Scaled(from, std::sin((1.0f - t) * angle) / sine), Scaled(to, std::sin(t * angle) / sine))
+        .Normalized();
 }
 
 Quat Quat::Lerp(Quat a, Quat b, float t) {

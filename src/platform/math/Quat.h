@@ -6,6 +6,8 @@
 
 namespace engine {
 
+struct SlerpArc;
+
 // A rotation as a unit quaternion (x, y, z vector part, w scalar part).
 // Left-handed frame, y up, z forward: a positive angle about an axis turns clockwise as seen from
 // the axis's tip looking back at the origin, so Euler(0,90,0) turns forward into right, Euler(90,0,0) pitches forward
@@ -49,6 +51,7 @@ struct Quat {
     static float Angle(Quat a, Quat b);          // degrees of the turn from a to b, in [0,180]
     static Quat Slerp(Quat a, Quat b, float t);  // t clamped; along the shorter arc
     static Quat SlerpUnclamped(Quat a, Quat b, float t);
+    static SlerpArc ArcBetween(Quat a, Quat b);
     static Quat Lerp(Quat a, Quat b, float t);  // t clamped; normalized, along the shorter arc
     // Turns from toward to by at most maxDegrees, never past it.
     static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
@@ -66,6 +69,15 @@ constexpr Vec3 operator*(Quat q, Vec3 v) {
     const Vec3 t = Vec3::Cross(u, v) * 2.0f;
     return v + t * q.w + Vec3::Cross(u, t);
 }
+// What a slerp from a to b works out before it looks at t: a pair blended again and again (an
+// animation's neighbouring keys) pays for it once. Along(t) is Quat::SlerpUnclamped(a, b, t).
+struct SlerpArc {
+    Quat from, to;  // both unit, `to` on the shorter side
+    float angle = 0, sine = 0;
+    bool straight = true;  // so nearly equal that a straight blend is exact enough
+    Quat Along(float t) const;
+};
+
 constexpr Quat operator-(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
 constexpr bool operator==(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 constexpr bool operator!=(Quat a, Quat b) { return !(a == b); }

@@ -397,7 +397,13 @@ void RagdollHandle::FollowPose() {
             (!parent || parent->poseRevision() == f.parentRevision))
             continue;
         node.SetPositionAndRotation(t.position, t.rotation);
-        f = {t, node.localVersion(), parent, parent ? parent->poseRevision() : 0, true};
+        // Field by field: a whole record built on the stack and copied over stalls the store.
+        f.target.position = t.position;
+        f.target.rotation = t.rotation;
+        f.localVersion = node.localVersion();
+        f.parent = parent;
+        f.parentRevision = parent ? parent->poseRevision() : 0;
+        f.valid = true;
     }
 }
 
@@ -733,7 +739,6 @@ void RagdollHandle::ApplyPush(const ImpulseSchedule::Push& push, float share, fl
 }
 
 // ---- bones ----
-
 
 BoneHandle* RagdollHandle::ParentBoneOf(int index) const {
     if (index < 0 || index >= static_cast<int>(parts_.size())) return nullptr;

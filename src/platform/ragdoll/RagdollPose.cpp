@@ -59,10 +59,6 @@ void RagdollPose::Restore() const {
     }
 }
 
-BonePose RagdollPose::Compose(const BonePose& frame, const BonePose& local, float scale) {
-    return {frame.position + frame.rotation * (local.position * scale), frame.rotation * local.rotation};
-}
-
 // Intermediate nodes (not in the rig) are read live: neither the animator's rig bones nor the
 // display write them.
 BonePose RagdollPose::Between(int i) const {
@@ -94,16 +90,23 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
         Placed& placed = placed_[i];
         composed_[i] = 0;
         if (placed.valid && sameScale && p >= 0 && !composed_[static_cast<size_t>(p)] && bones_[i].between.empty()) {
-            out[i] = placed.world;
+            out[i].position = placed.world.position;
+            out[i].rotation = placed.world.rotation;
             continue;
         }
         const BonePose frame =
             ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale);
         if (!placed.valid || !sameScale || !Same(frame, placed.frame)) {
-            placed = {frame, Compose(frame, locals_[i], scale), true};
+            const BonePose world = Compose(frame, locals_[i], scale);
+            placed.frame.position = frame.position;
+            placed.frame.rotation = frame.rotation;
+            placed.world.position = world.position;
+            placed.world.rotation = world.rotation;
+            placed.valid = true;
             composed_[i] = 1;
         }
-        out[i] = placed.world;
+        out[i].position = placed.world.position;
+        out[i].rotation = placed.world.rotation;
     }
 }
 

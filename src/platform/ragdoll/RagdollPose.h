@@ -47,7 +47,9 @@ public:
     // for a top bone). Without `withPosition` only the turn is written.
     void Show(int i, const BonePose& world, const BonePose& parentShown, float scale, bool withPosition) const;
 
-    static BonePose Compose(const BonePose& frame, const BonePose& local, float scale);
+    static BonePose Compose(const BonePose& frame, const BonePose& local, float scale) {
+        return {frame.position + frame.rotation * (local.position * scale), frame.rotation * local.rotation};
+    }
 
 private:
     BonePose ParentFrame(int i, const BonePose& parentShown, float scale) const;
