@@ -4,6 +4,7 @@
 #include "common/EventManager.h"
 #include "common/UserPrefs.h"
 #include "game/GameManager.h"
+#include "game/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -31,10 +32,11 @@ void AdsLedger::Listen() {
 // Every level after the first of the run is the next level that a completed one loaded, or the
 // same level started over (at the same progress).
 void AdsLedger::CountLevelLoads() {
-    const void* level = GameManager::Instance ? GameManager::Instance->currentLvl.get() : nullptr;
-    if (!level || level == level_) return;
+    const Level* level = GameManager::Instance ? GameManager::Instance->currentLvl.get() : nullptr;
+    if (!level || level == level_.get()) return;
     const int progress = UserPrefs::LevelsPlayed();
-    if (level_) ++(progress == levelProgress_ ? restarts_ : levelLoads_);
+    if (counting_) ++(progress == levelProgress_ ? restarts_ : levelLoads_);
+    counting_ = true;
     level_ = level;
     levelProgress_ = progress;
 }

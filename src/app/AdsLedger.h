@@ -60,7 +60,10 @@ private:
     bool listening_ = false;
     int levelsCompleted_ = 0, levelLoads_ = 0, rewardsPaid_ = 0, rewardedAsked_ = 0;
     int restarts_ = 0, restartsAsked_ = 0;
-    const void* level_ = nullptr;  // the level in play, to count each new one once
-    int levelProgress_ = -1;       // the progress when it was loaded
+    // The level in play, to count each new one once; it goes null with its level, so a next level
+    // made where the last one stood still counts.
+    engine::Ref<const engine::Object> level_;
+    bool counting_ = false;   // a level was seen before: the next ones count
+    int levelProgress_ = -1;  // the progress when it was loaded
     std::vector<std::string> violations_;
 };

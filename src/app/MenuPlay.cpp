@@ -136,7 +136,7 @@ bool MenuPlay::TapPanel() {
 // On a rewarded level the finger watches an ad for the multiplied reward, once per panel: should
 // no ad come, the panel stays and it takes the plain claim instead.
 std::optional<engine::Vec2> MenuPlay::ClaimChoice(const UI_LevelComplete& panel) {
-    if (RewardedLevel() && askedOn_ != &panel)
+    if (RewardedLevel() && askedOn_.get() != &panel)
         if (const auto at = Where(panel.rAdClaim.get())) {
             askedOn_ = &panel;
             ++rewardedAsked_;
@@ -147,7 +147,7 @@ std::optional<engine::Vec2> MenuPlay::ClaimChoice(const UI_LevelComplete& panel)
 
 // The ad on the cash panel once per panel on a rewarded level; with no ad, or after one, close.
 std::optional<engine::Vec2> MenuPlay::CashChoice(const UI_CashPanel& panel) {
-    if (RewardedLevel() && askedOn_ != &panel)
+    if (RewardedLevel() && askedOn_.get() != &panel)
         if (const auto at = Where(panel.rAdSelectionButton.get())) {
             askedOn_ = &panel;
             ++rewardedAsked_;

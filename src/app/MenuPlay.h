@@ -91,8 +91,10 @@ private:
     int cheapestLocked_ = 0;  // the lowest price of a locked weapon the shop showed last
     int taps_ = 0;
     int rewardedAsked_ = 0;
-    const void* askedOn_ = nullptr;  // the panel whose ad button was tapped
-    int cashVisitedAt_ = -1;         // the progress at the last tap on the cash counter
+    // The panel whose ad button was tapped. Held as a reference that goes null with the panel: a
+    // later panel made where a gone one stood is a new panel, not the one already asked.
+    engine::Ref<const engine::Object> askedOn_;
+    int cashVisitedAt_ = -1;  // the progress at the last tap on the cash counter
 
     // Choices whose outcome shows once their panel is gone.
     engine::Ref<UI_Shop> shopBuying_;

@@ -19,9 +19,9 @@ void StageFraming::AfterFrame() {
     const Level* level = manager ? manager->currentLvl.get() : nullptr;
     const bool standing = level && manager->player && !manager->player->IsMoving();
     const int stage = level ? level->currentStageNum : -1;
-    if (level != level_ || stage != stage_ || !standing) {
+    if (level != level_.get() || stage != stage_ || !standing) {
         if (watching_) Report();
-        if (level != level_) level_ = level, stage_ = -1;
+        if (level != level_.get()) level_ = level, stage_ = -1;
         if (!standing || stage == stage_ || stage < 0 || stage >= static_cast<int>(level->stages.size()) ||
             !StageReady(*level))
             return;

@@ -45,7 +45,7 @@ private:
     void Look();
     void Report();
 
-    const Level* level_ = nullptr;
+    engine::Ref<const Level> level_;  // goes null with its level: a next one made in its place is new
     int stage_ = -1;
     bool watching_ = false;
     int standing_ = 0;

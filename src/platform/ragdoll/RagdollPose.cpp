@@ -94,8 +94,13 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
             out[i].rotation = placed.world.rotation;
             continue;
         }
-        const BonePose frame =
-            ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale);
+        // A bone straight under its rig parent stands on the parent's pose as just worked out,
+        // read in place (a copy reloads what was only now stored, in other pieces, and stalls).
+        BonePose own;
+        const BonePose& frame = p >= 0 && bones_[i].between.empty()
+                                    ? out[static_cast<size_t>(p)]
+                                    : (own = ParentFrame(static_cast<int>(i),
+                                                         p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale));
         if (!placed.valid || !sameScale || !Same(frame, placed.frame)) {
             const BonePose world = Compose(frame, locals_[i], scale);
             placed.frame.position = frame.position;
