@@ -41,6 +41,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::BindBone(BoneId bone, SceneNode* node) {
     std::erase_if(bones_, [bone](const Bone& b) { return b.id == bone; });
+    ownersSeenAt_ = kOwnersUnseen;
     const int slot = SampledPose::Slot(bone);
     if (!node || slot < 0) return;
     bones_.push_back(
@@ -227,8 +228,12 @@ void Animator::Evaluate(float deltaSeconds) {
 }
 
 void Animator::ApplyPose(const SampledPose& pose) {
+    if (ownersSeenAt_ != Object::Deaths()) {  // some object died: which bones' nodes are still here
+        for (Bone& b : bones_) b.present = b.owner.get() != nullptr;
+        ownersSeenAt_ = Object::Deaths();
+    }
     for (Bone& b : bones_) {
-        if (!b.owner) continue;
+        if (!b.present) continue;
         const int slot = b.slot;
         // A bone written with the rotation it already has would still count as moved, and its
         // whole branch would be worked out again downstream.

@@ -96,6 +96,7 @@ private:
         Quat appliedTurn = Quat::Identity();
         uint32_t leftVersion = 0;
         bool applied = false;
+        bool present = true;  // its node's object was alive when ownersSeenAt_ was taken
     };
     struct DueEvent {
         int layer;
@@ -117,6 +118,8 @@ private:
     std::shared_ptr<const AnimatorMotions> motions_;
     std::vector<LayerRun> layers_;
     std::vector<Bone> bones_;
+    static constexpr uint64_t kOwnersUnseen = ~uint64_t{0};
+    uint64_t ownersSeenAt_ = kOwnersUnseen;  // Object::Deaths() when each bone's `present` was read
     mutable std::set<std::string> warned_;
 };
 

@@ -60,10 +60,19 @@ struct RagdollHandle::Part {
     bool disconnected = false;            // cut, or hangs from a cut bone
 };
 
-// Asked for every part in every step and frame, so kept where the compiler can fold it in.
+// Asked for every part in every step and frame, so kept where the compiler can fold it in. The
+// parts' bodies are looked up once and read from one list while no object has died since and no
+// part has changed bodies.
 inline Rigidbody* RagdollHandle::BodyAt(int index) const {
     if (index < 0 || index >= static_cast<int>(parts_.size())) return nullptr;
-    return parts_[static_cast<size_t>(index)]->body.get();
+    if (bodiesFoundAt_ != Object::Deaths() || bodies_.size() != parts_.size()) FindBodies();
+    return bodies_[static_cast<size_t>(index)];
+}
+
+void RagdollHandle::FindBodies() const {
+    bodies_.resize(parts_.size());
+    for (size_t i = 0; i < parts_.size(); ++i) bodies_[i] = parts_[i]->body.get();
+    bodiesFoundAt_ = Object::Deaths();
 }
 
 RagdollHandle::RagdollHandle() : dismemberment_(std::make_unique<RagdollDismemberment>(*this)) {}
@@ -340,6 +349,7 @@ void RagdollHandle::BoneGone(int index) {
     if (index == 0) anchor_.reset();
     gone.handle = nullptr;
     gone.body = nullptr;
+    bodiesFoundAt_ = kBodiesLost;
     gone.bullet = nullptr;
     RebuildHandles();
 }

@@ -187,6 +187,10 @@ private:
     void RebuildHandles();
 
     std::vector<std::unique_ptr<Part>> parts_;
+    static constexpr uint64_t kBodiesLost = ~uint64_t{0};
+    void FindBodies() const;
+    mutable std::vector<Rigidbody*> bodies_;  // each part's body as last found (BodyAt)
+    mutable uint64_t bodiesFoundAt_ = kBodiesLost;
     std::vector<BoneHandle*> handles_;
     std::unique_ptr<RagdollDismemberment> dismemberment_;
     std::unique_ptr<RagdollAnchor> anchor_;

@@ -72,6 +72,25 @@ TEST(Lifecycle, DestroyingABoneOrTheWholeCharacterWhileItFallsIsSafe) {
     EXPECT_EQ(s.h.world().Find("B"), nullptr);
 }
 
+// A standing ragdoll follows its pose with the bodies it found; one of them gone (and, in the
+// same frames, other objects made and gone) must be noticed before the next frame reads it.
+TEST(Lifecycle, DestroyingABoneWhileItStandsIsSafe) {
+    RagdollScene s;
+    RagdollCharacter a = s.Character("A");
+    s.Steps(5);
+    const size_t before = a.ragdoll->rigidbodies().size();
+    Destroy(&a.ragdoll->GetBone(BoneId::LeftLowerArm)->gameObject());
+    s.h.Create("Passing");
+    s.Steps(3);
+    EXPECT_EQ(a.ragdoll->rigidbodies().size(), before - 1);
+    EXPECT_EQ(a.ragdoll->GetBone(BoneId::LeftLowerArm), nullptr);
+    const Vec3 head = a.ragdoll->GetSourceBone(BoneId::Head)->position();
+    a.root->transform().SetPosition(a.root->transform().position() + Vec3{1, 0, 0});
+    s.Steps(3);
+    EXPECT_NEAR(a.ragdoll->GetBone(BoneId::Head)->transform().position().x, head.x + 1, 0.05f)
+        << "the bodies left still follow the pose";
+}
+
 TEST(Lifecycle, ARagdollWithoutARigStaysInertAndSaysSoOnce) {
     RagdollScene s;
     GameObject* root = s.h.Create("Bare");
