@@ -48,10 +48,12 @@ void World::RefreshComponent(Component& c) {
     const bool enable = active && c.owner_->activeInHierarchy() && c.EnabledSelf() && !c.destroyPending_;
     if (enable && !c.onEnabled_) {
         c.onEnabled_ = true;
+        MarkReady(c);
         QueueStart(c);
         c.OnEnable();
     } else if (!enable && c.onEnabled_) {
         c.onEnabled_ = false;
+        MarkReady(c);
         c.OnDisable();
     }
     if (!c.owner_->activeInHierarchy()) engine_.routines().StopAll(&c);
@@ -142,6 +144,7 @@ void World::RunStarts() {
             // Destroy marks the object and its subtree, not each component on them.
             if (!c->onEnabled_ || c->started_ || c->destroyPending_ || c->owner_->destroyPending_) continue;
             c->started_ = true;
+            MarkReady(*c);
             c->Start();
         }
     }
@@ -190,6 +193,7 @@ void World::DisableAndDestroyHooks(GameObject& object) {
         c->destroyPending_ = true;
         if (c->onEnabled_) {
             c->onEnabled_ = false;
+            MarkReady(*c);
             c->OnDisable();
         }
     }
@@ -233,6 +237,7 @@ void World::ReleaseSubtree(GameObject& object) {
 void World::RemoveComponentNow(Component& component) {
     if (component.onEnabled_) {
         component.onEnabled_ = false;
+        MarkReady(component);
         component.OnDisable();
     }
     if (component.awoken_) component.OnDestroy();
@@ -254,16 +259,25 @@ World::Found& World::FoundFor(const std::type_info& type) const {
 }
 
 void World::List(Component& component) {
+    const uint8_t ready = component.onEnabled_ && component.started_;
     for (int list = 0; list < 4; ++list) {
         component.slots_[list] = static_cast<uint32_t>(lists_[list].size());
         lists_[list].push_back(&component);
+        ready_[list].push_back(ready);
     }
+}
+
+void World::MarkReady(Component& component) {
+    const uint8_t ready = component.onEnabled_ && component.started_;
+    for (int list = 0; list < 4; ++list)
+        if (const uint32_t slot = component.slots_[list]; slot != Component::kNoSlot) ready_[list][slot] = ready;
 }
 
 void World::Unlist(Component& component, int list) {
     uint32_t& slot = component.slots_[list];
     if (slot == Component::kNoSlot) return;
     lists_[list][slot] = nullptr;
+    ready_[list][slot] = 0;
     slot = Component::kNoSlot;
     listDirty_[list] = true;
 }
@@ -272,8 +286,17 @@ void World::CompactLists() {
     for (int list = 0; list < 4; ++list) {
         if (!listDirty_[list]) continue;
         auto& items = lists_[list];
-        std::erase(items, static_cast<Component*>(nullptr));
-        for (size_t i = 0; i < items.size(); ++i) items[i]->slots_[list] = static_cast<uint32_t>(i);
+        auto& ready = ready_[list];
+        size_t kept = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i]) continue;
+            items[kept] = items[i];
+            ready[kept] = ready[i];
+            items[kept]->slots_[list] = static_cast<uint32_t>(kept);
+            ++kept;
+        }
+        items.resize(kept);
+        ready.resize(kept);
         listDirty_[list] = false;
     }
 }

@@ -82,8 +82,8 @@ public:
     void ForEachActiveComponent(int list, uint8_t lacking, F&& f) {
         const size_t count = lists_[list].size();
         for (size_t i = 0; i < count; ++i) {
+            if (!ready_[list][i]) continue;
             Component* c = lists_[list][i];
-            if (!c || !c->onEnabled_ || !c->started_) continue;
             f(*c);
             if (c->lacks_ & lacking) Unlist(*c, list);
         }
@@ -132,6 +132,10 @@ private:
     // Update and a LateUpdate. Removal leaves a null slot, compacted at the end of the frame.
     static constexpr int kLive = 0, kFixedUpdaters = 1, kUpdaters = 2, kLateUpdaters = 3;
     std::array<std::vector<Component*>, 4> lists_;
+    // Beside each list, whether its component takes part in the frame now (enabled and started):
+    // a pass steps over the many that do not (closed panels, hidden props) without reading them.
+    std::array<std::vector<uint8_t>, 4> ready_;
+    void MarkReady(Component& component);
     std::array<bool, 4> listDirty_{};
     std::vector<Component*> constructionQueue_;
     std::vector<Component*> unstarted_;  // enabled since the last start pass and never started

@@ -97,18 +97,24 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
         // A bone straight under its rig parent stands on the parent's pose as just worked out,
         // read in place (a copy reloads what was only now stored, in other pieces, and stalls).
         BonePose own;
-        const BonePose& frame = p >= 0 && bones_[i].between.empty()
-                                    ? out[static_cast<size_t>(p)]
-                                    : (own = ParentFrame(static_cast<int>(i),
-                                                         p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale));
+        const BonePose& frame =
+            p >= 0 && bones_[i].between.empty()
+                ? out[static_cast<size_t>(p)]
+                : (own = ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale));
         if (!placed.valid || !sameScale || !Same(frame, placed.frame)) {
-            const BonePose world = Compose(frame, locals_[i], scale);
+            // The two halves apart, not as one record: a record made here goes through the stack,
+            // and reading it back as one stalls on the pieces it was stored in.
+            const Vec3 position = ComposedPosition(frame, locals_[i], scale);
+            const Quat rotation = ComposedRotation(frame, locals_[i]);
             placed.frame.position = frame.position;
             placed.frame.rotation = frame.rotation;
-            placed.world.position = world.position;
-            placed.world.rotation = world.rotation;
+            placed.world.position = position;
+            placed.world.rotation = rotation;
             placed.valid = true;
             composed_[i] = 1;
+            out[i].position = position;
+            out[i].rotation = rotation;
+            continue;
         }
         out[i].position = placed.world.position;
         out[i].rotation = placed.world.rotation;

@@ -48,7 +48,13 @@ public:
     void Show(int i, const BonePose& world, const BonePose& parentShown, float scale, bool withPosition) const;
 
     static BonePose Compose(const BonePose& frame, const BonePose& local, float scale) {
-        return {frame.position + frame.rotation * (local.position * scale), frame.rotation * local.rotation};
+        return {ComposedPosition(frame, local, scale), ComposedRotation(frame, local)};
+    }
+    static Vec3 ComposedPosition(const BonePose& frame, const BonePose& local, float scale) {
+        return frame.position + frame.rotation * (local.position * scale);
+    }
+    static Quat ComposedRotation(const BonePose& frame, const BonePose& local) {
+        return frame.rotation * local.rotation;
     }
 
 private:

@@ -212,6 +212,37 @@ TEST_F(LifecycleTest, EachStepReachesExactlyTheClassesThatHaveItInCreationOrder)
     EXPECT_EQ(journal, (std::vector<std::string>{"d.Fixed", "b.Update", "c.Update", "b.Late", "c.Late"}));
 }
 
+// A behaviour switched off keeps its place in the frame's order while the ones before it go, and
+// takes its turn again where it stood once switched back on.
+class Switchable : public Behaviour {
+public:
+    void Update() override { journal.push_back(id + ".Update"); }
+    void LateUpdate() override { journal.push_back(id + ".Late"); }
+    std::string id;
+};
+
+TEST_F(LifecycleTest, ASwitchedOffBehaviourRejoinsTheFrameInItsPlaceAfterOthersWent) {
+    GameObject* go = h.Create();
+    std::vector<Switchable*> made;
+    for (const char* id : {"a", "b", "c", "d"}) {
+        made.push_back(go->AddComponent<Switchable>());
+        made.back()->id = id;
+    }
+    h.Step();
+    made[2]->SetEnabled(false);
+    Destroy(made[0]);
+    h.Step();
+    journal.clear();
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.Update", "d.Update", "b.Late", "d.Late"}));
+    made[2]->SetEnabled(true);
+    Destroy(made[1]);
+    h.Step();
+    journal.clear();
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Update", "d.Update", "c.Late", "d.Late"}));
+}
+
 TEST_F(LifecycleTest, ObjectsDestroyedInAnyOrderLeaveTheRestFindable) {
     std::vector<GameObject*> made;
     for (int i = 0; i < 6; ++i) made.push_back(h.Create(("O" + std::to_string(i)).c_str()));
