@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,7 +84,11 @@ public:
     void ForEachActiveComponent(int list, uint8_t lacking, F&& f) {
         const size_t count = lists_[list].size();
         for (size_t i = 0; i < count; ++i) {
-            if (!ready_[list][i]) continue;
+            // The next that takes part, found in the flags alone (a step may grow the lists).
+            const uint8_t* flags = ready_[list].data();
+            const void* next = std::memchr(flags + i, 1, count - i);
+            if (!next) break;
+            i = static_cast<size_t>(static_cast<const uint8_t*>(next) - flags);
             Component* c = lists_[list][i];
             f(*c);
             if (c->lacks_ & lacking) Unlist(*c, list);

@@ -63,15 +63,22 @@ struct RagdollHandle::Part {
 // Asked for every part in every step and frame, so kept where the compiler can fold it in. The
 // parts' bodies are looked up once and read from one list while no object has died since and no
 // part has changed bodies.
+inline const RagdollHandle::FoundBody& RagdollHandle::FoundAt(size_t part) const {
+    if (bodiesFoundAt_ != Object::Deaths() || bodies_.size() != parts_.size()) FindBodies();
+    return bodies_[part];
+}
+
 inline Rigidbody* RagdollHandle::BodyAt(int index) const {
     if (index < 0 || index >= static_cast<int>(parts_.size())) return nullptr;
-    if (bodiesFoundAt_ != Object::Deaths() || bodies_.size() != parts_.size()) FindBodies();
-    return bodies_[static_cast<size_t>(index)];
+    return FoundAt(static_cast<size_t>(index)).body;
 }
 
 void RagdollHandle::FindBodies() const {
     bodies_.resize(parts_.size());
-    for (size_t i = 0; i < parts_.size(); ++i) bodies_[i] = parts_[i]->body.get();
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        Rigidbody* body = parts_[i]->body.get();
+        bodies_[i] = {body, body ? &body->transform() : nullptr};
+    }
     bodiesFoundAt_ = Object::Deaths();
 }
 
@@ -396,16 +403,18 @@ void RagdollHandle::FollowPose() {
     pose_.World(scale_, targets_);
     followed_.resize(parts_.size());
     for (size_t i = 0; i < parts_.size(); ++i) {
-        Rigidbody* body = BodyAt(static_cast<int>(i));
-        if (!body || parts_[i]->disconnected || !body->isKinematic()) continue;
+        const FoundBody& found = FoundAt(i);
+        if (!found.body) continue;
         const BonePose& t = targets_[i];
         Followed& f = followed_[i];
-        SceneNode& node = body->transform();
+        SceneNode& node = *found.node;
         const SceneNode* parent = node.parent();
+        // What did not change needs no look at the body: it is left alone whatever its state.
         if (f.valid && t.position == f.target.position && t.rotation == f.target.rotation &&
             node.localVersion() == f.localVersion && parent == f.parent &&
             (!parent || parent->poseRevision() == f.parentRevision))
             continue;
+        if (parts_[i]->disconnected || !found.body->isKinematic()) continue;
         node.SetPositionAndRotation(t.position, t.rotation);
         // Field by field: a whole record built on the stack and copied over stalls the store.
         f.target.position = t.position;

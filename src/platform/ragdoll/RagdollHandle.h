@@ -188,8 +188,13 @@ private:
 
     std::vector<std::unique_ptr<Part>> parts_;
     static constexpr uint64_t kBodiesLost = ~uint64_t{0};
+    struct FoundBody {
+        Rigidbody* body = nullptr;
+        SceneNode* node = nullptr;  // the body's
+    };
+    const FoundBody& FoundAt(size_t part) const;
     void FindBodies() const;
-    mutable std::vector<Rigidbody*> bodies_;  // each part's body as last found (BodyAt)
+    mutable std::vector<FoundBody> bodies_;  // each part's body as last found (BodyAt)
     mutable uint64_t bodiesFoundAt_ = kBodiesLost;
     std::vector<BoneHandle*> handles_;
     std::unique_ptr<RagdollDismemberment> dismemberment_;
