@@ -178,10 +178,12 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 SampledPose Animator::LayerPose(int layer) const {
     const LayerRun& run = layers_[layer];
-    SampledPose current = run.state >= 0 ? motions_->Get(layer, run.state).Sample(run.time)
-                                         : (layer == 0 ? SampledPose{}.Filled() : SampledPose{});
-    if (!run.fading) return current;
-    return SampledPose::Blend(run.from, current, std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f));
+    auto current = [&] {
+        return run.state >= 0 ? motions_->Get(layer, run.state).Sample(run.time)
+                              : (layer == 0 ? SampledPose{}.Filled() : SampledPose{});
+    };
+    if (!run.fading) return current();  // made in place: a pose is a few hundred bytes
+    return SampledPose::Blend(run.from, current(), std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f));
 }
 
 void Animator::CollectEvents(int layer, float from, float to, std::vector<DueEvent>& due) {

@@ -70,7 +70,7 @@ void SceneNode::SetPositionAndRotation(const Vec3& p, const Quat& q) {
         SetRotation(q);
         return;
     }
-    const Quat inverse = above->rotation.Inverse();
+    const Quat& inverse = parent_->InverseRotation();
     localPosition_ = inverse * (p - above->localToWorld.GetPosition());
     SetLocalRotation(inverse * q);
 }

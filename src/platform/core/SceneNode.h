@@ -108,6 +108,17 @@ private:
         bool unitScale = true;  // every node from the root down to here has a scale of exactly one
     };
     const WorldPose& Cached() const { return worldValid_ ? world_ : Recompute(); }
+    // The world turn undone, kept with the revision it was worked out for: a parent whose children
+    // are placed in the world one after another (a ragdoll's bodies) undoes its turn once for all.
+    const Quat& InverseRotation() const {
+        const WorldPose& pose = Cached();
+        if (inverseRevision_ != pose.revision || !inverseKnown_) {
+            inverse_ = pose.rotation.Inverse();
+            inverseRevision_ = pose.revision;
+            inverseKnown_ = true;
+        }
+        return inverse_;
+    }
     const WorldPose& Recompute() const;
     void InvalidateWorld() {
         if (worldValid_) InvalidateSubtree();
@@ -124,6 +135,9 @@ private:
     uint32_t localVersion_ = 0;
     mutable WorldPose world_;
     mutable bool worldValid_ = false;
+    mutable bool inverseKnown_ = false;
+    mutable uint32_t inverseRevision_ = 0;
+    mutable Quat inverse_;
 };
 
 }  // namespace engine

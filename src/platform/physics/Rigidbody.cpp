@@ -113,6 +113,7 @@ void Rigidbody::SetUseGravity(bool value) {
 void Rigidbody::SetIsKinematic(bool value) {
     if (isKinematic_ == value) return;
     isKinematic_ = value;
+    kinematicSwitches_.fetch_add(1, std::memory_order_relaxed);
     if (!object_) return;
     if (value) {
         object_->body->setLinearVelocity(btVector3(0, 0, 0));

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -38,6 +40,9 @@ public:
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool value);
     bool isKinematic() const { return isKinematic_; }
+    // Grows whenever any body turns kinematic or dynamic: a holder that found all its bodies
+    // kinematic when it stood at N knows they still are while it does.
+    static uint64_t KinematicSwitches() { return kinematicSwitches_.load(std::memory_order_relaxed); }
     void SetIsKinematic(bool value);
     // Off: the body still moves, but touches nothing and no query finds it.
     bool detectCollisions() const { return detectCollisions_; }
@@ -107,6 +112,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    static inline std::atomic<uint64_t> kinematicSwitches_{0};
     bool detectCollisions_ = true;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     bool customCenterOfMass_ = false;

@@ -440,13 +440,18 @@ void RagdollHandle::DriveFalling(float dt) {
 // it moves: a body at rest beside one still settling wakes at the next step. It goes straight
 // back to sleep while it stays slow (a push, a drag, new muscle power or moving faster starts
 // the count again), so the island sleeps once its last body rests.
+// A standing body's bones stay kinematic frame after frame: once none was free, none is until some
+// body somewhere turns dynamic.
 void RagdollHandle::DetectRest(float dt) {
     bool any = false, awake = false;
-    for (size_t i = 0; i < parts_.size(); ++i)
-        if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) {
-            any = true;
-            awake = awake || !body->IsSleeping();
-        }
+    if (allKinematicAt_ != Rigidbody::KinematicSwitches()) {
+        for (size_t i = 0; i < parts_.size(); ++i)
+            if (Rigidbody* body = BodyAt(static_cast<int>(i)); body && !body->isKinematic()) {
+                any = true;
+                awake = awake || !body->IsSleeping();
+            }
+        allKinematicAt_ = any ? kNotAllKinematic : Rigidbody::KinematicSwitches();
+    }
     const bool dragged = std::exchange(dragged_, false);
     if (!any || dragged || anchorSpring_ > 0 || !pushes_.empty() || !(settings.restTime > 0)) {
         ForgetRest();

@@ -196,6 +196,9 @@ private:
     void FindBodies() const;
     mutable std::vector<FoundBody> bodies_;  // each part's body as last found (BodyAt)
     mutable uint64_t bodiesFoundAt_ = kBodiesLost;
+    // Rigidbody::KinematicSwitches() when every part's body was last found kinematic (DetectRest).
+    static constexpr uint64_t kNotAllKinematic = ~uint64_t{0};
+    uint64_t allKinematicAt_ = kNotAllKinematic;
     std::vector<BoneHandle*> handles_;
     std::unique_ptr<RagdollDismemberment> dismemberment_;
     std::unique_ptr<RagdollAnchor> anchor_;

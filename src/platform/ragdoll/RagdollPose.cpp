@@ -29,6 +29,12 @@ void RagdollPose::Bind(std::vector<Bone> bones) {
     seen_.assign(bones_.size(), 0);
     placed_.assign(bones_.size(), {});
     composed_.assign(bones_.size(), 1);
+    parents_.clear();
+    straight_.clear();
+    for (const Bone& b : bones_) {
+        parents_.push_back(b.parent);
+        straight_.push_back(b.between.empty());
+    }
     version_ = 0;
 }
 
@@ -86,10 +92,10 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
     const bool sameScale = Same(scale, placedScale_);
     placedScale_ = scale;
     for (size_t i = 0; i < bones_.size(); ++i) {
-        const int p = bones_[i].parent;
+        const int p = parents_[i];
         Placed& placed = placed_[i];
         composed_[i] = 0;
-        if (placed.valid && sameScale && p >= 0 && !composed_[static_cast<size_t>(p)] && bones_[i].between.empty()) {
+        if (placed.valid && sameScale && p >= 0 && !composed_[static_cast<size_t>(p)] && straight_[i]) {
             out[i].position = placed.world.position;
             out[i].rotation = placed.world.rotation;
             continue;
@@ -98,7 +104,7 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
         // read in place (a copy reloads what was only now stored, in other pieces, and stalls).
         BonePose own;
         const BonePose& frame =
-            p >= 0 && bones_[i].between.empty()
+            p >= 0 && straight_[i]
                 ? out[static_cast<size_t>(p)]
                 : (own = ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale));
         if (!placed.valid || !sameScale || !Same(frame, placed.frame)) {

@@ -76,6 +76,10 @@ private:
     // the last call left the frame equal to the parent's world pose, so while the parent too was
     // kept there is nothing to compare.
     mutable std::vector<uint8_t> composed_;
+    // Each bone's rig parent and whether it hangs straight from it (no nodes between), beside the
+    // bones: World's pass over a still pose reads only these small lists.
+    std::vector<int> parents_;
+    std::vector<uint8_t> straight_;
     mutable float placedScale_ = 0;
     uint64_t version_ = 0;
 };
