@@ -36,12 +36,22 @@ void RagdollPose::Bind(std::vector<Bone> bones) {
         straight_.push_back(b.between.empty());
     }
     version_ = 0;
+    nodesFoundAt_ = ~uint64_t{0};
+}
+
+const std::vector<SceneNode*>& RagdollPose::Nodes() const {
+    if (nodesFoundAt_ == Object::Deaths() && nodes_.size() == bones_.size()) return nodes_;
+    nodes_.resize(bones_.size());
+    for (size_t i = 0; i < bones_.size(); ++i) nodes_[i] = bones_[i].node.get();
+    nodesFoundAt_ = Object::Deaths();
+    return nodes_;
 }
 
 void RagdollPose::Capture() {
     bool changed = version_ == 0;
+    const std::vector<SceneNode*>& nodes = Nodes();
     for (size_t i = 0; i < bones_.size(); ++i) {
-        const SceneNode* n = bones_[i].node.get();
+        const SceneNode* n = nodes[i];
         if (!n) continue;
         const uint64_t seen = uint64_t{n->localVersion()} + 1;
         if (seen_[i] == seen) continue;

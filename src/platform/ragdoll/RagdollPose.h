@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/content/NodeRef.h"
+#include "platform/core/Object.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
@@ -80,6 +81,10 @@ private:
     // bones: World's pass over a still pose reads only these small lists.
     std::vector<int> parents_;
     std::vector<uint8_t> straight_;
+    // Each bone's node as last found alive, for the capture's pass while no object has died since.
+    const std::vector<SceneNode*>& Nodes() const;
+    mutable std::vector<SceneNode*> nodes_;
+    mutable uint64_t nodesFoundAt_ = ~uint64_t{0};
     mutable float placedScale_ = 0;
     uint64_t version_ = 0;
 };

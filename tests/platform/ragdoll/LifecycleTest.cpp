@@ -80,8 +80,10 @@ TEST(Lifecycle, DestroyingABoneWhileItStandsIsSafe) {
     s.Steps(5);
     const size_t before = a.ragdoll->rigidbodies().size();
     Destroy(&a.ragdoll->GetBone(BoneId::LeftLowerArm)->gameObject());
+    Destroy(&a.ragdoll->GetSourceBone(BoneId::RightHand)->gameObject());  // a shown bone, read each frame
     s.h.Create("Passing");
     s.Steps(3);
+    EXPECT_EQ(a.ragdoll->GetSourceBone(BoneId::RightHand), nullptr);
     EXPECT_EQ(a.ragdoll->rigidbodies().size(), before - 1);
     EXPECT_EQ(a.ragdoll->GetBone(BoneId::LeftLowerArm), nullptr);
     const Vec3 head = a.ragdoll->GetSourceBone(BoneId::Head)->position();
