@@ -41,7 +41,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::BindBone(BoneId bone, SceneNode* node) {
     std::erase_if(bones_, [bone](const Bone& b) { return b.id == bone; });
-    ownersSeenAt_ = kOwnersUnseen;
+    ownersSeen_.Forget();
     const int slot = SampledPose::Slot(bone);
     if (!node || slot < 0) return;
     bones_.push_back(
@@ -230,9 +230,9 @@ void Animator::Evaluate(float deltaSeconds) {
 }
 
 void Animator::ApplyPose(const SampledPose& pose) {
-    if (ownersSeenAt_ != Object::Deaths()) {  // some object died: which bones' nodes are still here
+    if (!ownersSeen_.current()) {  // some object died: which bones' nodes are still here
         for (Bone& b : bones_) b.present = b.owner.get() != nullptr;
-        ownersSeenAt_ = Object::Deaths();
+        ownersSeen_.Checked();
     }
     for (Bone& b : bones_) {
         if (!b.present) continue;

@@ -15,6 +15,7 @@
 #include "platform/anim/PoseLibrary.h"
 #include "platform/anim/SampledPose.h"
 #include "platform/core/Component.h"
+#include "platform/core/DeathsSeen.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -96,7 +97,7 @@ private:
         Quat appliedTurn = Quat::Identity();
         uint32_t leftVersion = 0;
         bool applied = false;
-        bool present = true;  // its node's object was alive when ownersSeenAt_ was taken
+        bool present = true;  // its node's object was alive when ownersSeen_ was taken
     };
     struct DueEvent {
         int layer;
@@ -118,8 +119,7 @@ private:
     std::shared_ptr<const AnimatorMotions> motions_;
     std::vector<LayerRun> layers_;
     std::vector<Bone> bones_;
-    static constexpr uint64_t kOwnersUnseen = ~uint64_t{0};
-    uint64_t ownersSeenAt_ = kOwnersUnseen;  // Object::Deaths() when each bone's `present` was read
+    DeathsSeen ownersSeen_;  // when each bone's `present` was read
     mutable std::set<std::string> warned_;
 };
 

@@ -60,7 +60,7 @@ void SceneNode::SetPosition(const Vec3& world) {
 }
 
 void SceneNode::SetRotation(const Quat& world) {
-    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
+    SetLocalRotation(parent_ ? parent_->InverseRotation() * world : world);
 }
 
 void SceneNode::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -84,7 +84,7 @@ void SceneNode::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 // turn, as a scale under a turned parent would otherwise be read as a shear.
 Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
     const WorldPose& pose = Cached();
-    if (pose.unitScale) return pose.rotation.Inverse() * (world - pose.localToWorld.GetPosition());
+    if (pose.unitScale) return InverseRotation() * (world - pose.localToWorld.GetPosition());
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
 }

@@ -70,7 +70,7 @@ public:
     Vec3 TransformPoint(const Vec3& local) const { return Cached().localToWorld.MultiplyPoint3x4(local); }
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
-    Vec3 InverseTransformDirection(const Vec3& world) const { return rotation().Inverse() * world; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return InverseRotation() * world; }
     Vec3 TransformVector(const Vec3& local) const { return Cached().localToWorld.MultiplyVector(local); }  // with scale
     Matrix4x4 localToWorldMatrix() const { return Cached().localToWorld; }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
@@ -108,14 +108,14 @@ private:
         bool unitScale = true;  // every node from the root down to here has a scale of exactly one
     };
     const WorldPose& Cached() const { return worldValid_ ? world_ : Recompute(); }
-    // The world turn undone, kept with the revision it was worked out for: a parent whose children
-    // are placed in the world one after another (a ragdoll's bodies) undoes its turn once for all.
+    // The world turn undone, kept with the revision it was worked out for (revisions count from 1,
+    // so 0 is none yet): a parent whose children are placed in the world one after another (a
+    // ragdoll's bodies) undoes its turn once for all.
     const Quat& InverseRotation() const {
         const WorldPose& pose = Cached();
-        if (inverseRevision_ != pose.revision || !inverseKnown_) {
+        if (inverseRevision_ != pose.revision) {
             inverse_ = pose.rotation.Inverse();
             inverseRevision_ = pose.revision;
-            inverseKnown_ = true;
         }
         return inverse_;
     }
@@ -135,7 +135,6 @@ private:
     uint32_t localVersion_ = 0;
     mutable WorldPose world_;
     mutable bool worldValid_ = false;
-    mutable bool inverseKnown_ = false;
     mutable uint32_t inverseRevision_ = 0;
     mutable Quat inverse_;
 };

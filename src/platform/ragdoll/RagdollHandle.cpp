@@ -64,7 +64,7 @@ struct RagdollHandle::Part {
 // parts' bodies are looked up once and read from one list while no object has died since and no
 // part has changed bodies.
 inline const RagdollHandle::FoundBody& RagdollHandle::FoundAt(size_t part) const {
-    if (bodiesFoundAt_ != Object::Deaths() || bodies_.size() != parts_.size()) FindBodies();
+    if (!bodiesSeen_.current()) FindBodies();
     return bodies_[part];
 }
 
@@ -79,7 +79,7 @@ void RagdollHandle::FindBodies() const {
         Rigidbody* body = parts_[i]->body.get();
         bodies_[i] = {body, body ? &body->transform() : nullptr};
     }
-    bodiesFoundAt_ = Object::Deaths();
+    bodiesSeen_.Checked();
 }
 
 RagdollHandle::RagdollHandle() : dismemberment_(std::make_unique<RagdollDismemberment>(*this)) {}
@@ -174,6 +174,7 @@ bool RagdollHandle::MakeParts(const HumanoidRig& r, SceneNode& skeleton) {
             source, part->parent >= 0 ? poseBones[static_cast<size_t>(part->parent)].node.get() : nullptr,
             part->parent));
         parts_.push_back(std::move(part));
+        bodiesSeen_.Forget();
     }
     pose_.Bind(std::move(poseBones));
     RebuildHandles();
@@ -356,7 +357,7 @@ void RagdollHandle::BoneGone(int index) {
     if (index == 0) anchor_.reset();
     gone.handle = nullptr;
     gone.body = nullptr;
-    bodiesFoundAt_ = kBodiesLost;
+    bodiesSeen_.Forget();
     gone.bullet = nullptr;
     RebuildHandles();
 }

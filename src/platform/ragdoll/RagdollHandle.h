@@ -7,6 +7,7 @@
 #include "platform/content/AssetRef.h"
 #include "platform/content/NodeRef.h"
 #include "platform/core/Component.h"
+#include "platform/core/DeathsSeen.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -187,7 +188,6 @@ private:
     void RebuildHandles();
 
     std::vector<std::unique_ptr<Part>> parts_;
-    static constexpr uint64_t kBodiesLost = ~uint64_t{0};
     struct FoundBody {
         Rigidbody* body = nullptr;
         SceneNode* node = nullptr;  // the body's
@@ -195,7 +195,7 @@ private:
     const FoundBody& FoundAt(size_t part) const;
     void FindBodies() const;
     mutable std::vector<FoundBody> bodies_;  // each part's body as last found (BodyAt)
-    mutable uint64_t bodiesFoundAt_ = kBodiesLost;
+    mutable DeathsSeen bodiesSeen_;
     // Rigidbody::KinematicSwitches() when every part's body was last found kinematic (DetectRest).
     static constexpr uint64_t kNotAllKinematic = ~uint64_t{0};
     uint64_t allKinematicAt_ = kNotAllKinematic;

@@ -36,14 +36,14 @@ void RagdollPose::Bind(std::vector<Bone> bones) {
         straight_.push_back(b.between.empty());
     }
     version_ = 0;
-    nodesFoundAt_ = ~uint64_t{0};
+    nodesSeen_.Forget();
 }
 
 const std::vector<SceneNode*>& RagdollPose::Nodes() const {
-    if (nodesFoundAt_ == Object::Deaths() && nodes_.size() == bones_.size()) return nodes_;
+    if (nodesSeen_.current()) return nodes_;
     nodes_.resize(bones_.size());
     for (size_t i = 0; i < bones_.size(); ++i) nodes_[i] = bones_[i].node.get();
-    nodesFoundAt_ = Object::Deaths();
+    nodesSeen_.Checked();
     return nodes_;
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/content/NodeRef.h"
-#include "platform/core/Object.h"
+#include "platform/core/DeathsSeen.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
@@ -84,7 +84,7 @@ private:
     // Each bone's node as last found alive, for the capture's pass while no object has died since.
     const std::vector<SceneNode*>& Nodes() const;
     mutable std::vector<SceneNode*> nodes_;
-    mutable uint64_t nodesFoundAt_ = ~uint64_t{0};
+    mutable DeathsSeen nodesSeen_;
     mutable float placedScale_ = 0;
     uint64_t version_ = 0;
 };
