@@ -210,6 +210,9 @@ void Animator::CollectEvents(int layer, float from, float to, std::vector<DueEve
 
 void Animator::Evaluate(float deltaSeconds) {
     if (!controller_) return;
+    // On a big stage the bones' nodes have left the cache since the last frame: asked for now,
+    // they arrive while the layers are sampled. (A gone bone's stale address is harmless here.)
+    for (const Bone& b : bones_) __builtin_prefetch(b.node);
     std::vector<DueEvent> due;
     for (int l = 0; l < layerCount(); ++l) {
         LayerRun& run = layers_[l];

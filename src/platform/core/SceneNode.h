@@ -15,7 +15,7 @@ class GameObject;
 // The transform of an object: a local pose under an optional parent. World values are derived
 // from the parent chain when first asked for and kept until this node or one above it changes,
 // since physics, animation and drawing read far more world poses than anything writes.
-class SceneNode {
+class alignas(64) SceneNode {
 public:
     explicit SceneNode(GameObject* owner) : owner_(owner) {}
     SceneNode(const SceneNode&) = delete;
@@ -125,16 +125,19 @@ private:
     }
     void InvalidateSubtree();
 
-    GameObject* owner_;
+    // What every frame's writers and the readers that check for changes touch comes first, in
+    // the node's first cache line (the node starts on one): on a stage of many characters their
+    // nodes have left the cache by the next frame, and one line is one wait instead of three.
+    Quat localRotation_;
+    Vec3 localPosition_;
+    uint32_t localVersion_ = 0;
     SceneNode* parent_ = nullptr;
     NodeWatcher* watchers_ = nullptr;
     std::vector<SceneNode*> children_;
-    Vec3 localPosition_;
-    Quat localRotation_;
-    Vec3 localScale_ = Vec3::one();
-    uint32_t localVersion_ = 0;
-    mutable WorldPose world_;
     mutable bool worldValid_ = false;
+    Vec3 localScale_ = Vec3::one();
+    GameObject* owner_;
+    mutable WorldPose world_;
     mutable uint32_t inverseRevision_ = 0;
     mutable Quat inverse_;
 };

@@ -1,6 +1,10 @@
 #pragma once
 #include <cmath>
 #include <string>
+#include <type_traits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/math/Vec3.h"
 
@@ -79,7 +83,17 @@ struct SlerpArc {
 };
 
 constexpr Quat operator-(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
-constexpr bool operator==(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+// The four compares at once where the target has them (the same IEEE equality: -0 == 0, NaN
+// equals nothing): the animation and the ragdoll ask this of every bone in every frame.
+constexpr bool operator==(Quat a, Quat b) {
+#if defined(__SSE__)
+    if (!std::is_constant_evaluated()) {
+        const __m128 equal = _mm_cmpeq_ps(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x));
+        return _mm_movemask_ps(equal) == 0xF;
+    }
+#endif
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 constexpr bool operator!=(Quat a, Quat b) { return !(a == b); }
 
 }  // namespace engine

@@ -77,7 +77,8 @@ void RagdollHandle::FindBodies() const {
     bodies_.resize(parts_.size());
     for (size_t i = 0; i < parts_.size(); ++i) {
         Rigidbody* body = parts_[i]->body.get();
-        bodies_[i] = {body, body ? &body->transform() : nullptr};
+        bodies_[i] = {body, body ? &body->transform() : nullptr,
+                      body && body->isKinematic() && !parts_[i]->disconnected};
     }
     bodiesSeen_.Checked();
 }
@@ -390,10 +391,19 @@ void RagdollHandle::Update() {
 void RagdollHandle::LateUpdate() {
     if (!built_) return;
     if (mapped_) pose_.Restore();  // something showed the pose again between Update and now
+    const bool standing = state_ == RagdollState::Standing;
+    if (standing) FetchBodyNodes();
     pose_.Capture();
     scale_ = CurrentScale();
-    if (state_ == RagdollState::Standing) FollowPose();
+    if (standing) FollowPose();
     MapPose();
+}
+
+// The follow writes every moving body's node; on a big stage those have left the cache since the
+// last frame. Asked for ahead, they arrive while the pose is captured and composed.
+void RagdollHandle::FetchBodyNodes() const {
+    if (!bodiesSeen_.current()) FindBodies();
+    for (const FoundBody& found : bodies_) __builtin_prefetch(found.node, 1);
 }
 
 // Standing bones are kinematic and follow their nodes: the node takes the pose as soon as the
@@ -403,6 +413,10 @@ void RagdollHandle::LateUpdate() {
 void RagdollHandle::FollowPose() {
     pose_.World(scale_, targets_);
     followed_.resize(parts_.size());
+    if (followsAt_ != Rigidbody::KinematicSwitches()) {
+        bodiesSeen_.Forget();
+        followsAt_ = Rigidbody::KinematicSwitches();
+    }
     for (size_t i = 0; i < parts_.size(); ++i) {
         const FoundBody& found = FoundAt(i);
         if (!found.body) continue;
@@ -415,7 +429,7 @@ void RagdollHandle::FollowPose() {
             node.localVersion() == f.localVersion && parent == f.parent &&
             (!parent || parent->poseRevision() == f.parentRevision))
             continue;
-        if (parts_[i]->disconnected || !found.body->isKinematic()) continue;
+        if (!found.follows) continue;
         node.SetPositionAndRotation(t.position, t.rotation);
         // Field by field: a whole record built on the stack and copied over stalls the store.
         f.target.position = t.position;
@@ -835,6 +849,7 @@ bool RagdollHandle::Disconnect(BoneHandle& bone) {
         q.disconnected = true;
         MakeDynamic(static_cast<int>(i));
     }
+    bodiesSeen_.Forget();
     anyDisconnected_ = true;
     appliedPower_ = -1;
     ForgetRest();

@@ -160,6 +160,7 @@ private:
     static void MoveOffTurningPoint(const RagdollJoint& joint, const Rigidbody& parent, Rigidbody& child);
     void TightenJoints(float dt);
     void WatchLimits(float dt);
+    void FetchBodyNodes() const;
     void FollowPose();
     void DriveFalling(float dt);
     void UpdateMuscles(float dt);
@@ -191,6 +192,9 @@ private:
     struct FoundBody {
         Rigidbody* body = nullptr;
         SceneNode* node = nullptr;  // the body's
+        // Connected and kinematic when found: a standing follow reads this instead of the part and
+        // the body, and finds the bodies again whenever any body has switched since (followsAt_).
+        bool follows = false;
     };
     const FoundBody& FoundAt(size_t part) const;
     void FindBodies() const;
@@ -199,6 +203,7 @@ private:
     // Rigidbody::KinematicSwitches() when every part's body was last found kinematic (DetectRest).
     static constexpr uint64_t kNotAllKinematic = ~uint64_t{0};
     uint64_t allKinematicAt_ = kNotAllKinematic;
+    uint64_t followsAt_ = kNotAllKinematic;  // Rigidbody::KinematicSwitches() when FoundBody::follows was read
     std::vector<BoneHandle*> handles_;
     std::unique_ptr<RagdollDismemberment> dismemberment_;
     std::unique_ptr<RagdollAnchor> anchor_;

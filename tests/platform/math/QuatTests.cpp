@@ -170,3 +170,21 @@ TEST(Quat, NormalizedAndApproxEqual) {
     EXPECT_FALSE(Quat::ApproxEqual(q, Quat::Euler(33, 45, 55)));
     EXPECT_NE(q, -q);
 }
+
+// == is exact IEEE equality of all four parts, at run time as at compile time: any one part that
+// differs makes two quaternions unequal, a zero equals a zero of the other sign, and a NaN equals
+// nothing, itself included.
+TEST(Quat, EqualityComparesEveryPartExactly) {
+    const Quat q{0.1f, -0.2f, 0.3f, 0.9f};
+    EXPECT_TRUE(q == q);
+    for (int part = 0; part < 4; ++part) {
+        Quat other = q;
+        float* p[] = {&other.x, &other.y, &other.z, &other.w};
+        *p[part] = std::nextafter(*p[part], 1.0f);
+        EXPECT_FALSE(q == other) << "part " << part;
+        *p[part] = std::nanf("");
+        EXPECT_FALSE(other == other) << "NaN in part " << part;
+    }
+    EXPECT_TRUE((Quat{0.0f, -0.0f, 0.0f, 1.0f}) == (Quat{-0.0f, 0.0f, -0.0f, 1.0f}));
+    static_assert(Quat{1, 2, 3, 4} == Quat{1, 2, 3, 4} && !(Quat{1, 2, 3, 4} == Quat{1, 2, 3, 5}));
+}

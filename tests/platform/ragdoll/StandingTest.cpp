@@ -108,6 +108,23 @@ TEST(Standing, BonesGoBackOnAStillPoseWhenTheyOrWhatHoldsThemAreMoved) {
     ExpectBonesOnPose(*c.ragdoll, 0.01f, 1.0f, true);
 }
 
+// Only kinematic bodies follow: one that other code lets go while the ragdoll stands falls as
+// the physics moves it, and takes the pose again once it is made kinematic again.
+TEST(Standing, ABoneLetGoByOtherCodeFallsAndFollowsAgainOnceKinematic) {
+    RagdollScene s;
+    RagdollCharacter c = s.Character();
+    s.Steps(10);
+    BoneHandle* hand = c.ragdoll->GetBone(BoneId::LeftHand);
+    hand->rigidbody()->SetIsKinematic(false);
+    s.Steps(30);
+    ASSERT_TRUE(c.ragdoll->isStanding());
+    EXPECT_LT(hand->position().y, c.ragdoll->GetSourceBone(BoneId::LeftHand)->position().y - 0.3f)
+        << "the free hand is not put back on the pose each frame";
+    hand->rigidbody()->SetIsKinematic(true);
+    s.Steps(2);
+    ExpectBonesOnPose(*c.ragdoll, 0.01f, 1.0f, true);
+}
+
 TEST(Standing, BonesAreKinematicBodiesOnTheRagdollLayer) {
     RagdollScene s;
     RagdollCharacter c = s.Character();
