@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
-#if defined(__SSE__)
-#include <xmmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "platform/math/Vec3.h"
@@ -63,12 +63,48 @@ struct Quat {
 };
 
 // a * b is the rotation that applies b first, then a.
+// Where the target has four-wide arithmetic the four parts are worked out side by side, each with
+// the same products summed in the same order as below (a difference is the sum with the negated
+// product, which IEEE arithmetic makes the same thing), so the bits are the same either way.
 constexpr Quat operator*(Quat a, Quat b) {
+#if defined(__SSE2__)
+    if (!std::is_constant_evaluated()) {
+        const __m128 r = _mm_loadu_ps(&b.x);
+        const __m128 term1 = _mm_mul_ps(_mm_set1_ps(a.w), r);
+        const __m128 term2 = _mm_mul_ps(_mm_set1_ps(a.x), _mm_xor_ps(_mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 1, 2, 3)),
+                                                                     _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f)));
+        const __m128 term3 = _mm_mul_ps(_mm_set1_ps(a.y), _mm_xor_ps(_mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 0, 3, 2)),
+                                                                     _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f)));
+        const __m128 term4 = _mm_mul_ps(_mm_set1_ps(a.z), _mm_xor_ps(_mm_shuffle_ps(r, r, _MM_SHUFFLE(2, 3, 0, 1)),
+                                                                     _mm_setr_ps(-0.0f, 0.0f, 0.0f, -0.0f)));
+        Quat q;
+        _mm_storeu_ps(&q.x, _mm_add_ps(_mm_add_ps(_mm_add_ps(term1, term2), term3), term4));
+        return q;
+    }
+#endif
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
-// Rotates v (q expected unit length).
+// Rotates v (q expected unit length). Four-wide where the target has it, in the same steps.
 constexpr Vec3 operator*(Quat q, Vec3 v) {
+#if defined(__SSE2__)
+    if (!std::is_constant_evaluated()) {
+        auto cross = [](__m128 a, __m128 b) {
+            return _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2))),
+                              _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1))));
+        };
+        const __m128 u = _mm_loadu_ps(&q.x);
+        const __m128 w = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 p =
+            _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x))), _mm_load_ss(&v.z));
+        const __m128 t = _mm_mul_ps(cross(u, p), _mm_set1_ps(2.0f));
+        const __m128 r = _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(t, w)), cross(u, t));
+        Vec3 out;
+        _mm_store_sd(reinterpret_cast<double*>(&out.x), _mm_castps_pd(r));
+        _mm_store_ss(&out.z, _mm_movehl_ps(r, r));
+        return out;
+    }
+#endif
     const Vec3 u{q.x, q.y, q.z};
     const Vec3 t = Vec3::Cross(u, v) * 2.0f;
     return v + t * q.w + Vec3::Cross(u, t);
@@ -86,7 +122,7 @@ constexpr Quat operator-(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
 // The four compares at once where the target has them (the same IEEE equality: -0 == 0, NaN
 // equals nothing): the animation and the ragdoll ask this of every bone in every frame.
 constexpr bool operator==(Quat a, Quat b) {
-#if defined(__SSE__)
+#if defined(__SSE2__)
     if (!std::is_constant_evaluated()) {
         const __m128 equal = _mm_cmpeq_ps(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x));
         return _mm_movemask_ps(equal) == 0xF;

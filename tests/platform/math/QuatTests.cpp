@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "MathTestPrint.h"
 #include "platform/math/Mathf.h"
@@ -187,4 +190,50 @@ TEST(Quat, EqualityComparesEveryPartExactly) {
     }
     EXPECT_TRUE((Quat{0.0f, -0.0f, 0.0f, 1.0f}) == (Quat{-0.0f, 0.0f, -0.0f, 1.0f}));
     static_assert(Quat{1, 2, 3, 4} == Quat{1, 2, 3, 4} && !(Quat{1, 2, 3, 4} == Quat{1, 2, 3, 5}));
+}
+
+namespace {
+
+// The written-out sums, one operation at a time, as the product and the rotation are defined.
+Quat ProductByHand(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+Vec3 RotationByHand(Quat q, Vec3 v) {
+    const Vec3 t{(q.y * v.z - q.z * v.y) * 2.0f, (q.z * v.x - q.x * v.z) * 2.0f, (q.x * v.y - q.y * v.x) * 2.0f};
+    return {v.x + t.x * q.w + (q.y * t.z - q.z * t.y), v.y + t.y * q.w + (q.z * t.x - q.x * t.z),
+            v.z + t.z * q.w + (q.x * t.y - q.y * t.x)};
+}
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+}  // namespace
+
+// Saved games, replays and every test's expected pose rest on the product and the rotation giving
+// the same bits however they are worked out: checked on turns of every size, a few not of unit
+// length, and parts of zero of either sign.
+TEST(Quat, ProductAndRotationGiveTheBitsOfTheirDefinition) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 4.0f - 2.0f;
+    };
+    std::vector<Quat> turns = {Quat::Identity(), {0.0f, -0.0f, 0.0f, 1.0f}, {-0.0f, 0.0f, -0.0f, -1.0f},
+                               Quat::Euler(90, 0, 0), Quat::Euler(0, 180, 0), Quat::Euler(33, -120, 71)};
+    for (int i = 0; i < 200; ++i) {
+        const Quat q{next(), next(), next(), next()};
+        turns.push_back(i % 4 ? q.Normalized() : q);
+    }
+    for (size_t i = 0; i < turns.size(); ++i) {
+        const Quat a = turns[i], b = turns[(i * 7 + 3) % turns.size()];
+        const Quat got = a * b, want = ProductByHand(a, b);
+        ASSERT_TRUE(SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z) &&
+                    SameBits(got.w, want.w))
+            << ::testing::PrintToString(a) << " * " << ::testing::PrintToString(b) << " gave "
+            << ::testing::PrintToString(got) << ", not " << ::testing::PrintToString(want);
+        const Vec3 v{i % 3 ? next() * 3.0f : -0.0f, next(), i % 5 ? next() : 0.0f};
+        const Vec3 turned = a * v, byHand = RotationByHand(a, v);
+        ASSERT_TRUE(SameBits(turned.x, byHand.x) && SameBits(turned.y, byHand.y) && SameBits(turned.z, byHand.z))
+            << ::testing::PrintToString(a) << " * " << ::testing::PrintToString(v) << " gave "
+            << ::testing::PrintToString(turned) << ", not " << ::testing::PrintToString(byHand);
+    }
 }
