@@ -15,7 +15,7 @@ class GameObject;
 // The transform of an object: a local pose under an optional parent. World values are derived
 // from the parent chain when first asked for and kept until this node or one above it changes,
 // since physics, animation and drawing read far more world poses than anything writes.
-class alignas(64) SceneNode {
+class SceneNode {
 public:
     explicit SceneNode(GameObject* owner) : owner_(owner) {}
     SceneNode(const SceneNode&) = delete;
@@ -125,9 +125,8 @@ private:
     }
     void InvalidateSubtree();
 
-    // What every frame's writers and the readers that check for changes touch comes first, in
-    // the node's first cache line (the node starts on one): on a stage of many characters their
-    // nodes have left the cache by the next frame, and one line is one wait instead of three.
+    // What every frame's writers and the readers that check for changes touch comes first, side
+    // by side: on a stage of many characters the nodes have left the cache by the next frame.
     Quat localRotation_;
     Vec3 localPosition_;
     uint32_t localVersion_ = 0;

@@ -85,26 +85,8 @@ constexpr Quat operator*(Quat a, Quat b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
-// Rotates v (q expected unit length). Four-wide where the target has it, in the same steps.
+// Rotates v (q expected unit length).
 constexpr Vec3 operator*(Quat q, Vec3 v) {
-#if defined(__SSE2__)
-    if (!std::is_constant_evaluated()) {
-        auto cross = [](__m128 a, __m128 b) {
-            return _mm_sub_ps(_mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2))),
-                              _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1))));
-        };
-        const __m128 u = _mm_loadu_ps(&q.x);
-        const __m128 w = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128 p =
-            _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x))), _mm_load_ss(&v.z));
-        const __m128 t = _mm_mul_ps(cross(u, p), _mm_set1_ps(2.0f));
-        const __m128 r = _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(t, w)), cross(u, t));
-        Vec3 out;
-        _mm_store_sd(reinterpret_cast<double*>(&out.x), _mm_castps_pd(r));
-        _mm_store_ss(&out.z, _mm_movehl_ps(r, r));
-        return out;
-    }
-#endif
     const Vec3 u{q.x, q.y, q.z};
     const Vec3 t = Vec3::Cross(u, v) * 2.0f;
     return v + t * q.w + Vec3::Cross(u, t);

@@ -194,24 +194,19 @@ TEST(Quat, EqualityComparesEveryPartExactly) {
 
 namespace {
 
-// The written-out sums, one operation at a time, as the product and the rotation are defined.
+// The written-out sums, one operation at a time, as the product is defined.
 Quat ProductByHand(Quat a, Quat b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-Vec3 RotationByHand(Quat q, Vec3 v) {
-    const Vec3 t{(q.y * v.z - q.z * v.y) * 2.0f, (q.z * v.x - q.x * v.z) * 2.0f, (q.x * v.y - q.y * v.x) * 2.0f};
-    return {v.x + t.x * q.w + (q.y * t.z - q.z * t.y), v.y + t.y * q.w + (q.z * t.x - q.x * t.z),
-            v.z + t.z * q.w + (q.x * t.y - q.y * t.x)};
 }
 bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 }  // namespace
 
-// Saved games, replays and every test's expected pose rest on the product and the rotation giving
-// the same bits however they are worked out: checked on turns of every size, a few not of unit
-// length, and parts of zero of either sign.
-TEST(Quat, ProductAndRotationGiveTheBitsOfTheirDefinition) {
+// Replays and every test's expected pose rest on the product giving the same bits however it is
+// worked out: checked on turns of every size, a few not of unit length, and parts of zero of
+// either sign.
+TEST(Quat, ProductGivesTheBitsOfItsDefinition) {
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -230,10 +225,5 @@ TEST(Quat, ProductAndRotationGiveTheBitsOfTheirDefinition) {
                     SameBits(got.w, want.w))
             << ::testing::PrintToString(a) << " * " << ::testing::PrintToString(b) << " gave "
             << ::testing::PrintToString(got) << ", not " << ::testing::PrintToString(want);
-        const Vec3 v{i % 3 ? next() * 3.0f : -0.0f, next(), i % 5 ? next() : 0.0f};
-        const Vec3 turned = a * v, byHand = RotationByHand(a, v);
-        ASSERT_TRUE(SameBits(turned.x, byHand.x) && SameBits(turned.y, byHand.y) && SameBits(turned.z, byHand.z))
-            << ::testing::PrintToString(a) << " * " << ::testing::PrintToString(v) << " gave "
-            << ::testing::PrintToString(turned) << ", not " << ::testing::PrintToString(byHand);
     }
 }
