@@ -411,7 +411,7 @@ void RagdollHandle::FetchBodyNodes() const {
 // (pushing what is in the way).
 // A pose that holds still leaves the nodes untouched, so the physics has nothing to move.
 void RagdollHandle::FollowPose() {
-    pose_.World(scale_, targets_);
+    const std::vector<BonePose>& targets = pose_.World(scale_);
     followed_.resize(parts_.size());
     if (followsAt_ != Rigidbody::KinematicSwitches()) {
         bodiesSeen_.Forget();
@@ -420,7 +420,7 @@ void RagdollHandle::FollowPose() {
     for (size_t i = 0; i < parts_.size(); ++i) {
         const FoundBody& found = FoundAt(i);
         if (!found.body) continue;
-        const BonePose& t = targets_[i];
+        const BonePose& t = targets[i];
         Followed& f = followed_[i];
         SceneNode& node = *found.node;
         const SceneNode* parent = node.parent();
@@ -550,7 +550,7 @@ void RagdollHandle::ApplyAnchorSpring(float dt) {
         return;
     }
     if (!anchor_) anchor_ = std::make_unique<RagdollAnchor>(*body);
-    pose_.World(scale_, targets_);
+    const std::vector<BonePose>& targets = pose_.World(scale_);
     const Vec3 centre = body->position();
     float mass = 0, inertia = 0;
     for (size_t i = 0; i < parts_.size(); ++i)
@@ -561,7 +561,7 @@ void RagdollHandle::ApplyAnchorSpring(float dt) {
     inertia = std::max(inertia, 0.01f * mass);
     const float k = anchorSpring_;
     const float c = 2.0f * std::sqrt(k);
-    anchor_->Pull(targets_[0].position, targets_[0].rotation, k * mass, c * mass, k * inertia, c * inertia, dt);
+    anchor_->Pull(targets[0].position, targets[0].rotation, k * mass, c * mass, k * inertia, c * inertia, dt);
     anchor_->Attach(physics->bulletWorld());
 }
 
@@ -574,7 +574,7 @@ void RagdollHandle::MapPose() {
     // The animated world pose is only shown by a bone that is not free or has lost its body.
     bool animatedShown = false;
     for (const auto& p : parts_) animatedShown = animatedShown || !p->handle || !(falling || p->disconnected);
-    if (animatedShown) pose_.World(scale_, targets_);
+    const std::vector<BonePose>& targets = animatedShown ? pose_.World(scale_) : pose_.LastWorld();
     const size_t n = parts_.size();
     physical_.resize(n);
     shown_.resize(n);
@@ -582,9 +582,9 @@ void RagdollHandle::MapPose() {
         const Part& p = *parts_[i];
         const BoneHandle* h = p.handle.get();
         const int up = pose_.parent(static_cast<int>(i));
-        physical_[i] = h ? BonePose{h->transform().position(), h->transform().rotation()} : targets_[i];
+        physical_[i] = h ? BonePose{h->transform().position(), h->transform().rotation()} : targets[i];
         if (!h || !(falling || p.disconnected)) {
-            shown_[i] = targets_[i];
+            shown_[i] = targets[i];
             continue;
         }
         if (up < 0 || p.cut) {

@@ -211,7 +211,6 @@ private:
     Ref<GameObject> container_;
     RagdollPose pose_;
     ImpulseSchedule pushes_;
-    std::vector<BonePose> targets_;
     std::vector<BonePose> physical_;
     std::vector<BonePose> shown_;
     // The pose a standing bone was last put on, and what its node stood on right after: its own

@@ -28,6 +28,7 @@ void RagdollPose::Bind(std::vector<Bone> bones) {
     locals_.assign(bones_.size(), {Vec3::zero(), Quat::Identity()});
     seen_.assign(bones_.size(), 0);
     placed_.assign(bones_.size(), {});
+    world_.assign(bones_.size(), {Vec3::zero(), Quat::Identity()});
     composed_.assign(bones_.size(), 1);
     parents_.clear();
     straight_.clear();
@@ -97,7 +98,8 @@ BonePose RagdollPose::ParentFrame(int i, const BonePose& parentShown, float scal
     return Compose(parentShown, Between(i), scale);
 }
 
-void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
+const std::vector<BonePose>& RagdollPose::World(float scale) const {
+    std::vector<BonePose>& out = world_;
     out.resize(bones_.size());
     const bool sameScale = Same(scale, placedScale_);
     placedScale_ = scale;
@@ -105,11 +107,7 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
         const int p = parents_[i];
         Placed& placed = placed_[i];
         composed_[i] = 0;
-        if (placed.valid && sameScale && p >= 0 && !composed_[static_cast<size_t>(p)] && straight_[i]) {
-            out[i].position = placed.world.position;
-            out[i].rotation = placed.world.rotation;
-            continue;
-        }
+        if (placed.valid && sameScale && p >= 0 && !composed_[static_cast<size_t>(p)] && straight_[i]) continue;
         // A bone straight under its rig parent stands on the parent's pose as just worked out,
         // read in place (a copy reloads what was only now stored, in other pieces, and stalls).
         BonePose own;
@@ -117,24 +115,19 @@ void RagdollPose::World(float scale, std::vector<BonePose>& out) const {
             p >= 0 && straight_[i]
                 ? out[static_cast<size_t>(p)]
                 : (own = ParentFrame(static_cast<int>(i), p >= 0 ? out[static_cast<size_t>(p)] : BonePose{}, scale));
-        if (!placed.valid || !sameScale || !Same(frame, placed.frame)) {
-            // The two halves apart, not as one record: a record made here goes through the stack,
-            // and reading it back as one stalls on the pieces it was stored in.
-            const Vec3 position = ComposedPosition(frame, locals_[i], scale);
-            const Quat rotation = ComposedRotation(frame, locals_[i]);
-            placed.frame.position = frame.position;
-            placed.frame.rotation = frame.rotation;
-            placed.world.position = position;
-            placed.world.rotation = rotation;
-            placed.valid = true;
-            composed_[i] = 1;
-            out[i].position = position;
-            out[i].rotation = rotation;
-            continue;
-        }
-        out[i].position = placed.world.position;
-        out[i].rotation = placed.world.rotation;
+        if (placed.valid && sameScale && Same(frame, placed.frame)) continue;
+        // The two halves apart, not as one record: a record made here goes through the stack,
+        // and reading it back as one stalls on the pieces it was stored in.
+        const Vec3 position = ComposedPosition(frame, locals_[i], scale);
+        const Quat rotation = ComposedRotation(frame, locals_[i]);
+        placed.frame.position = frame.position;
+        placed.frame.rotation = frame.rotation;
+        placed.valid = true;
+        composed_[i] = 1;
+        out[i].position = position;
+        out[i].rotation = rotation;
     }
+    return out;
 }
 
 void RagdollPose::Show(int i, const BonePose& world, const BonePose& parentShown, float scale,

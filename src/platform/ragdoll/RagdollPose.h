@@ -42,8 +42,9 @@ public:
     BonePose Relative(int i) const;
     // The whole pose in the world; top bones hang from their parents as those stand now. A bone
     // whose captured turn and whose frame (its parent's world pose, read exactly) are what they
-    // were last time keeps the world pose worked out then.
-    void World(float scale, std::vector<BonePose>& out) const;
+    // were last time keeps the world pose worked out then, where it already stands in the list.
+    const std::vector<BonePose>& World(float scale) const;
+    const std::vector<BonePose>& LastWorld() const { return world_; }  // as World last left it
     // Poses bone i's node so it stands at `world`, its rig parent showing `parentShown` (ignored
     // for a top bone). Without `withPosition` only the turn is written.
     void Show(int i, const BonePose& world, const BonePose& parentShown, float scale, bool withPosition) const;
@@ -63,8 +64,7 @@ private:
     BonePose Between(int i) const;
 
     struct Placed {
-        BonePose frame;  // what the world pose below was composed on
-        BonePose world;
+        BonePose frame;      // what the bone's world pose was composed on
         bool valid = false;  // false until worked out, and again when the captured local changes
     };
 
@@ -72,6 +72,7 @@ private:
     std::vector<BonePose> locals_;
     std::vector<uint64_t> seen_;  // each node's local version at the last capture, plus one (0: never read)
     mutable std::vector<Placed> placed_;
+    mutable std::vector<BonePose> world_;  // what World last worked out, bone by bone
     // Which bones World composed anew in its last call (1) or kept (0). A kept bone with no
     // nodes between it and its rig parent stands on the frame it was composed on, bit for bit:
     // the last call left the frame equal to the parent's world pose, so while the parent too was

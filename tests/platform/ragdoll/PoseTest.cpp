@@ -21,13 +21,12 @@ TEST(PoseWorld, KeptBonesFollowWhatTheyStandOnWhenItTurns) {
     for (SceneNode* n : {&mid, &between, &low}) n->SetLocalPosition({0, 1, 0});
     RagdollPose pose;
     pose.Bind({{&top, -1, {}}, {&mid, 0, {}}, {&low, 1, {&between}}});
-    std::vector<BonePose> out;
     pose.Capture();
-    pose.World(1.0f, out);
+    pose.World(1.0f);
     for (SceneNode* turned : {&top, &between}) {
         turned->SetLocalRotation(turned->localRotation() * Quat::Euler(0, 0, 40));
         pose.Capture();
-        pose.World(1.0f, out);
+        const std::vector<BonePose>& out = pose.World(1.0f);
         const SceneNode* bones[] = {&top, &mid, &low};
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(Near(out[i].position, bones[i]->position(), 1e-5f)) << turned->gameObject().name << " " << i;
