@@ -69,16 +69,21 @@ struct Quat {
 constexpr Quat operator*(Quat a, Quat b) {
 #if defined(__SSE2__)
     if (!std::is_constant_evaluated()) {
+        // One part of a times b's parts in the order `parts`, each negated where `signs` has -0.
+        auto term = [](float part, __m128 parts, __m128 signs) {
+            return _mm_mul_ps(_mm_set1_ps(part), _mm_xor_ps(parts, signs));
+        };
         const __m128 r = _mm_loadu_ps(&b.x);
         const __m128 term1 = _mm_mul_ps(_mm_set1_ps(a.w), r);
-        const __m128 term2 = _mm_mul_ps(_mm_set1_ps(a.x), _mm_xor_ps(_mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 1, 2, 3)),
-                                                                     _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f)));
-        const __m128 term3 = _mm_mul_ps(_mm_set1_ps(a.y), _mm_xor_ps(_mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 0, 3, 2)),
-                                                                     _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f)));
-        const __m128 term4 = _mm_mul_ps(_mm_set1_ps(a.z), _mm_xor_ps(_mm_shuffle_ps(r, r, _MM_SHUFFLE(2, 3, 0, 1)),
-                                                                     _mm_setr_ps(-0.0f, 0.0f, 0.0f, -0.0f)));
+        const __m128 term2 =
+            term(a.x, _mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 1, 2, 3)), _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f));
+        const __m128 term3 =
+            term(a.y, _mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 0, 3, 2)), _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f));
+        const __m128 term4 =
+            term(a.z, _mm_shuffle_ps(r, r, _MM_SHUFFLE(2, 3, 0, 1)), _mm_setr_ps(-0.0f, 0.0f, 0.0f, -0.0f));
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(term1, term2), term3), term4);
         Quat q;
-        _mm_storeu_ps(&q.x, _mm_add_ps(_mm_add_ps(_mm_add_ps(term1, term2), term3), term4));
+        _mm_storeu_ps(&q.x, sum);
         return q;
     }
 #endif

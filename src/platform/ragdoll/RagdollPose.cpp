@@ -99,8 +99,7 @@ BonePose RagdollPose::ParentFrame(int i, const BonePose& parentShown, float scal
 }
 
 const std::vector<BonePose>& RagdollPose::World(float scale) const {
-    std::vector<BonePose>& out = world_;
-    out.resize(bones_.size());
+    std::vector<BonePose>& out = world_;  // one per bone since Bind
     const bool sameScale = Same(scale, placedScale_);
     placedScale_ = scale;
     for (size_t i = 0; i < bones_.size(); ++i) {

@@ -228,19 +228,20 @@ TEST_F(LifecycleTest, ASwitchedOffBehaviourRejoinsTheFrameInItsPlaceAfterOthersW
         made.push_back(go->AddComponent<Switchable>());
         made.back()->id = id;
     }
+    // The frame after the one in which the change took effect.
+    auto nextFrame = [&] {
+        h.Step();
+        journal.clear();
+        h.Step();
+        return journal;
+    };
     h.Step();
     made[2]->SetEnabled(false);
     Destroy(made[0]);
-    h.Step();
-    journal.clear();
-    h.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"b.Update", "d.Update", "b.Late", "d.Late"}));
+    EXPECT_EQ(nextFrame(), (std::vector<std::string>{"b.Update", "d.Update", "b.Late", "d.Late"}));
     made[2]->SetEnabled(true);
     Destroy(made[1]);
-    h.Step();
-    journal.clear();
-    h.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"c.Update", "d.Update", "c.Late", "d.Late"}));
+    EXPECT_EQ(nextFrame(), (std::vector<std::string>{"c.Update", "d.Update", "c.Late", "d.Late"}));
 }
 
 TEST_F(LifecycleTest, ObjectsDestroyedInAnyOrderLeaveTheRestFindable) {
